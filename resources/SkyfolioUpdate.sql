@@ -1,0 +1,1 @@
+Placeholder: the update script with its block rules lands with the record stores.

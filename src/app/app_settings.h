@@ -1,0 +1,35 @@
+#pragma once
+/// The settings that survive between runs, plus the two folders and the
+/// database-tab switch. Text fields always hold the plain (stored) text;
+/// statements escape it when it is written.
+
+#include <string>
+
+#include "app/text_util.h"
+
+struct AppSettings {
+  FieldText<32> filterType;
+  int filterYear = 0;
+  int filterMonth = 0;
+  FieldText<32> filterConstellation;
+  FieldText<32> filterCatalogNumbers;
+  FieldText<32> filterName;
+  FieldText<64> filterKeywords;
+  bool filterFavorite = false;
+  FieldText<64> importScope;
+  FieldText<32> importCamera;
+  FieldText<32> importFilter;
+  FieldText<128> importExposure;
+  int slideShowInterval = 0;
+  std::string applicationFolder;
+  std::string dataFolder;
+  bool showDatabaseTab = false;
+};
+
+/// Fills the saved filter, import defaults and slideshow interval from the
+/// settings table. Missing settings leave empty text, 0 and false; an
+/// interval that is missing or not positive becomes 3.
+void LoadSavedSettings(AppSettings& settings);
+
+/// Writes them back; failures are ignored.
+void SaveSettings(const AppSettings& settings);

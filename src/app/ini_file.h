@@ -1,0 +1,46 @@
+#pragma once
+/// Reader of the small INI file of sections and key=value lines.
+
+#include <string>
+#include <string_view>
+
+#include "app/slot_array.h"
+
+/// One stored line: a section header, a key line or a text line. A plain
+/// heap block, released by the owning SlotArray.
+struct IniEntry {
+  char section[32];
+  char key[64];
+  char value[128];
+};
+
+class IniFile {
+ public:
+  explicit IniFile(std::string path);
+
+  /// Reads the whole file, creating it empty when it does not exist.
+  /// 0 on success, 1 on failure.
+  int Load();
+
+  /// The value of the first key line of `section` named `key`, or
+  /// `defaultValue` (cut to 127 bytes) when there is none. Loads first.
+  void GetValue(std::string_view section, std::string_view key, std::string_view defaultValue,
+                std::string& out);
+
+  bool IsLoaded() const { return loaded; }
+  const SlotArray& Entries() const { return entries; }
+
+  /// Removes trailing, then leading white space in place.
+  static void Trim(std::string& text);
+
+ private:
+  int HandleLine(std::string line, std::string& currentSection);
+
+  std::string path;
+  SlotArray entries;
+  bool loaded = false;
+};
+
+/// Copies `text` into the fixed buffer, cut at a UTF-8 character boundary
+/// so it fits with its terminator.
+void CopyBounded(char* destination, std::size_t capacity, std::string_view text);

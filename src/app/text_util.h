@@ -1,0 +1,76 @@
+#pragma once
+/// Small text rules shared by every subsystem: UTF-8-safe cutting, bounded
+/// record fields and locale-independent number conversions.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+
+/// The longest prefix of `text` that fits in `maxBytes` without splitting a
+/// UTF-8 character.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+/// The first `maxChars` characters (code points) of `text`.
+std::string_view Utf8FirstChars(std::string_view text, std::size_t maxChars);
+
+/// `text` without leading and trailing white space (isspace in the C locale).
+std::string_view TrimWhite(std::string_view text);
+
+/// A decimal with one fractional digit ("8.0"), whatever the process locale.
+std::string FormatDecimal1(double value);
+
+/// The leading decimal number of `text` as the C library's atof reads it in
+/// the C locale: leading blanks skipped, trailing text ignored, 0 when none.
+double ParseLeadingDouble(std::string_view text);
+
+/// The leading decimal integer of `text` as atoi reads it, clamped to int.
+int ParseLeadingInt(std::string_view text);
+
+/// ASCII-only case-insensitive equality.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+/// A text field of a fixed-width record. `Capacity` counts the terminator of
+/// the on-disk layout, so the field holds at most Capacity - 1 bytes; longer
+/// text is cut at a character boundary on every assignment.
+template <std::size_t Capacity>
+class FieldText {
+  static_assert(Capacity > 1, "a field needs room for one byte");
+
+ public:
+  static constexpr std::size_t kMaxBytes = Capacity - 1;
+
+  FieldText() = default;
+  FieldText(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
+  FieldText(const char* text) { Assign(text ? std::string_view(text) : std::string_view()); }
+  FieldText(const std::string& text) { Assign(text); }
+
+  FieldText& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  FieldText& operator=(const char* text) {
+    Assign(text ? std::string_view(text) : std::string_view());
+    return *this;
+  }
+  FieldText& operator=(const std::string& text) {
+    Assign(text);
+    return *this;
+  }
+
+  const std::string& str() const { return text_; }
+  const char* c_str() const { return text_.c_str(); }
+  bool empty() const { return text_.empty(); }
+  std::size_t size() const { return text_.size(); }
+  void clear() { text_.clear(); }
+  operator std::string_view() const { return text_; }  // NOLINT: implicit by design
+
+  friend bool operator==(const FieldText& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator!=(const FieldText& a, std::string_view b) { return a.text_ != b; }
+
+ private:
+  void Assign(std::string_view text) { text_.assign(Utf8Prefix(text, kMaxBytes)); }
+
+  std::string text_;
+};
+

@@ -1,0 +1,12 @@
+#pragma once
+/// Bringing an existing catalogue up to date at start-up.
+
+#include <string>
+
+/// Runs the statements of every block of the update script newer than the
+/// database's "Version". 1 when a statement failed, else 0 (also without a script).
+int RunUpdateScript(const std::string& scriptPath = "./SkyfolioUpdate.sql");
+
+/// Warns in a message box when the database's version differs from the
+/// program's. Returns 0.
+int CheckDatabaseVersion();

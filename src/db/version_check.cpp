@@ -1,0 +1,4 @@
+#include "db/update_script.h"
+
+// Placeholder until the version check lands.
+int CheckDatabaseVersion() { return 0; }
