@@ -94,6 +94,8 @@ MYSQL* OpenConnection(const char* database, unsigned long flags, std::string& er
     return nullptr;
   }
   mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  // Literals in statements compare the way the tables' columns do.
+  mysql_options(handle, MYSQL_INIT_COMMAND, "SET collation_connection = utf8mb4_uca1400_as_ci");
   if (!mysql_real_connect(handle, nullptr, nullptr, nullptr, nullptr, 0, nullptr, flags) ||
       (database && mysql_select_db(handle, database) != 0)) {
     errorText = mysql_error(handle);

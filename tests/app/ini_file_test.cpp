@@ -1,0 +1,119 @@
+#include "app/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/temp_catalogue.h"
+
+namespace {
+
+struct IniCase {
+  const char* name;
+  const char* content;
+  const char* section;
+  const char* key;
+  const char* expected;  // with default "<default>"
+};
+
+class IniLookup : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(IniLookup, AnswersAsTheFileSays) {
+  const IniCase& c = GetParam();
+  TempFolder folder;
+  std::string path = folder.Join("Skyfolio.ini");
+  std::ofstream(path, std::ios::binary) << c.content;
+
+  IniFile ini(path);
+  std::string value;
+  ini.GetValue(c.section, c.key, "<default>", value);
+  EXPECT_EQ(value, c.expected);
+}
+
+const std::string kLongValue(300, 'v');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniLookup,
+    ::testing::Values(
+        IniCase{"TrimsBlanksAroundValue", "[GENERAL]\nDataFolder = D:\\Star Data \n", "GENERAL", "DataFolder",
+                "D:\\Star Data"},
+        IniCase{"HeaderWithBlanks", "   [GENERAL]   \nDataFolder=x\n", "GENERAL", "DataFolder", "x"},
+        IniCase{"BrokenHeaderKeepsSection", "[A]\n[GENERAL\nDataFolder=x\n", "A", "DataFolder", "x"},
+        IniCase{"BrokenHeaderIsNoSection", "[A]\n[GENERAL\nDataFolder=x\n", "GENERAL", "DataFolder", "<default>"},
+        IniCase{"KeyBeforeHeaderIsInEmptySection", "DataFolder=x\n[GENERAL]\n", "GENERAL", "DataFolder",
+                "<default>"},
+        IniCase{"KeyBeforeHeaderFoundInEmptySection", "DataFolder=x\n[GENERAL]\n", "", "DataFolder", "x"},
+        IniCase{"EmptySectionName", "[]\nKey=v\n", "", "Key", "v"},
+        IniCase{"EmptyValueIsNotDefault", "[GENERAL]\nDataFolder=\n", "GENERAL", "DataFolder", ""},
+        IniCase{"SemicolonLineIsComment", "[GENERAL]\n;DataFolder=X\n", "GENERAL", "DataFolder", "<default>"},
+        IniCase{"HashStartsAKey", "[GENERAL]\n# DataFolder=X\n", "GENERAL", "# DataFolder", "X"},
+        IniCase{"FirstDuplicateWins", "[GENERAL]\nKey=first\nKey=second\n", "GENERAL", "Key", "first"},
+        IniCase{"EqualsInValue", "[GENERAL]\nKey=a=b\n", "GENERAL", "Key", "a=b"},
+        IniCase{"SectionsAreCaseSensitive", "[general]\nKey=v\n", "GENERAL", "Key", "<default>"},
+        IniCase{"QuotesAndSemicolonStayInValue", "[S]\nKey=\"v\" ; note\n", "S", "Key", "\"v\" ; note"},
+        IniCase{"CrLfLineEnds", "[GENERAL]\r\nKey=v\r\n", "GENERAL", "Key", "v"},
+        IniCase{"LineWithoutEqualsIsText", "[S]\nJust text\nKey=v\n", "S", "Key", "v"}),
+    [](const ::testing::TestParamInfo<IniCase>& info) { return std::string(info.param.name); });
+
+TEST(IniFile, MissingFileIsCreatedAndGivesDefaults) {
+  TempFolder folder;
+  std::string path = folder.Join("Skyfolio.ini");
+  IniFile ini(path);
+  std::string value;
+  ini.GetValue("GENERAL", "DataFolder", "fallback", value);
+  EXPECT_EQ(value, "fallback");
+  std::ifstream created(path, std::ios::binary);
+  ASSERT_TRUE(created.good());
+  std::string content((std::istreambuf_iterator<char>(created)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "\n");
+}
+
+TEST(IniFile, UncreatableFileFailsAndGivesDefaults) {
+  IniFile ini("/nonexistent-folder/Skyfolio.ini");
+  EXPECT_EQ(ini.Load(), 1);
+  std::string value;
+  ini.GetValue("GENERAL", "DataFolder", "fallback", value);
+  EXPECT_EQ(value, "fallback");
+}
+
+TEST(IniFile, LongLinesAreCutAtCharacterBoundaries) {
+  TempFolder folder;
+  std::string path = folder.Join("Skyfolio.ini");
+  // 200 two-byte letters: the value is cut to 127 bytes, which must not end
+  // in half a letter; the rest of the 400-byte line becomes text lines.
+  std::string omegas;
+  for (int i = 0; i < 200; ++i) omegas += "\xCE\xA9";
+  std::ofstream(path, std::ios::binary) << "[S]\nKey=" << omegas << "\nNext=ok\n";
+
+  IniFile ini(path);
+  std::string value;
+  ini.GetValue("S", "Key", "", value);
+  EXPECT_EQ(value.size(), 126u);
+  EXPECT_EQ(value, omegas.substr(0, 126));
+  ini.GetValue("S", "Next", "", value);
+  EXPECT_EQ(value, "ok");
+}
+
+TEST(IniFile, ManyLinesGrowPastTheFirstSlots) {
+  TempFolder folder;
+  std::string path = folder.Join("Skyfolio.ini");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[S]\n";
+    for (int i = 0; i < 600; ++i) out << "Key" << i << "=" << i << "\n";
+  }
+  IniFile ini(path);
+  std::string value;
+  ini.GetValue("S", "Key599", "", value);
+  EXPECT_EQ(value, "599");
+  EXPECT_EQ(ini.Entries().Count(), 601);
+}
+
+TEST(IniFile, TrimRemovesEveryKindOfWhiteSpace) {
+  std::string text = " \t\v\f\r\nvalue \t\r\n";
+  IniFile::Trim(text);
+  EXPECT_EQ(text, "value");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "db/sql_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SqlEscape, EscapesEverySpecialCharacterOnce) {
+  EXPECT_EQ(SqlEscape("O'Neil's"), "O\\'Neil\\'s");
+  EXPECT_EQ(SqlEscape(""), "");
+  EXPECT_EQ(SqlEscape("C:\\Data"), "C:\\\\Data");
+  EXPECT_EQ(SqlEscape("say \"hi\"\n\r\x1a"), "say \\\"hi\\\"\\n\\r\\Z");
+  EXPECT_EQ(SqlEscape(std::string("a\0b", 3)), "a\\0b");
+  EXPECT_EQ(SqlEscape("\xCE\xA9 Centauri"), "\xCE\xA9 Centauri");
+}
+
+TEST(FormatSql, FillsEachKindOfValue) {
+  EXPECT_EQ(FormatSql("insert into t values ('%s',%d,%.1f,'%c');", {"O'Neil", 42, 8.0, 'Y'}),
+            "insert into t values ('O\\'Neil',42,8.0,'Y');");
+  EXPECT_EQ(FormatSql("select %s from %s where a like '%%%s%%'", {SqlFragment("name"), SqlFragment("image"), "50%"}),
+            "select name from image where a like '%50%%'");
+}
+
+TEST(FormatSql, HostileTextStaysInsideItsLiteral) {
+  std::string sql = FormatSql("delete from image where name='%s';", {"x'; delete from image; --"});
+  EXPECT_EQ(sql, "delete from image where name='x\\'; delete from image; --';");
+}
+
+TEST(FormatSql, LongValuesDoNotOverflow) {
+  std::string longText(5000, '\'');
+  std::string sql = FormatSql("update settings set value='%s' where name='%s';", {longText, "n"});
+  EXPECT_EQ(sql.size(), 10000u + 44u);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+/// Test helpers: a fresh temporary folder, and a fresh catalogue connected
+/// through the program's own database layer.
+
+#include <string>
+
+/// A new folder under the temporary directory, removed with its contents at
+/// destruction. Its name holds a blank and a non-ASCII letter on purpose.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Path() const { return path; }
+  std::string Join(const std::string& name) const;
+
+ private:
+  std::string path;
+};
+
+/// A copy of the template catalogue in a TempFolder, connected with
+/// DbConnect. One per test process (the server starts once per process).
+class TempCatalogue {
+ public:
+  TempCatalogue();
+  ~TempCatalogue();
+
+  /// The data folder (holds the "db" folder).
+  const std::string& DataFolder() const { return folder.Path(); }
+  bool Connected() const { return connected; }
+  const std::string& ErrorText() const { return errorText; }
+
+ private:
+  TempFolder folder;
+  bool connected = false;
+  std::string errorText;
+};
+
+/// Copies the template catalogue into `folder` without connecting.
+void CopyTemplateCatalogue(const std::string& folder);
+
+/// The first column of the first row of `sql` on the shared connection, or
+/// "<none>" when there is no row.
+std::string QueryValue(const std::string& sql);
