@@ -1,0 +1,28 @@
+#pragma once
+/// Small helpers shared by the windows' forms and drawing code.
+
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include <string>
+
+#include "controls/drawing_rules.h"
+
+/// A static text child of `parent` (id -1, window name "staticText"), with
+/// the colours and font applied when given.
+wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, long style = 0,
+                          const wxColour* foreground = nullptr, const wxColour* background = nullptr,
+                          const wxFont* font = nullptr);
+
+/// The text of one cell of a report-mode list control (empty when absent).
+wxString ListItemText(wxListCtrl* listCtrl, long row, int column);
+
+/// Four lines round the rectangle with corners (x1, y1) and (x2, y2).
+void DrawRectangleOutline(wxDC& dc, int x1, int y1, int x2, int y2);
+
+/// Draws `text` inside `rect` where `flags` (ALIGN_* of drawing_rules.h) say.
+void DrawTextAligned(wxDC& dc, const wxString& text, const wxRect& rect, int flags);
