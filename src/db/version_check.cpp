@@ -1,4 +1,10 @@
+#include <wx/string.h>
+
+#include "app/skyfolio_app.h"
 #include "db/update_script.h"
 
-// Placeholder until the version check lands.
-int CheckDatabaseVersion() { return 0; }
+int CheckDatabaseVersion() {
+  std::string message;
+  if (DatabaseVersionWarning(message)) ShowNotice(wxString::FromUTF8(message));
+  return 0;
+}

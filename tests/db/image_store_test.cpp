@@ -1,0 +1,279 @@
+#include "db/image_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/catalogue_db.h"
+#include "db/sql_text.h"
+#include "support/temp_catalogue.h"
+
+namespace {
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text.append(piece);
+  return text;
+}
+
+class ImageStore : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(catalogue.Connected()); }
+
+  static ImageRecord Sample() {
+    ImageRecord record;
+    record.catalogNumbers = "M 31";
+    record.name = "Andromeda Galaxy";
+    record.type = "Galaxy";
+    record.captureDate = "2020-10-17";
+    record.scope = "Newton 200/1000";
+    record.aperture = 200;
+    record.focalLength = 1000;
+    record.fRatio = 5.0f;
+    record.favorite = 'Y';
+    record.phaseOfMoon = 0;
+    record.constellation = "And";
+    return record;
+  }
+
+  /// A record whose every field differs from what any test row holds.
+  static ImageRecord Stale() {
+    ImageRecord record;
+    record.catalogNumbers = "stale";
+    record.name = "stale";
+    record.type = "stale";
+    record.captureDate = "stale";
+    record.keywords = "stale";
+    record.scope = "stale";
+    record.aperture = -1;
+    record.focalLength = -1;
+    record.fRatio = -1;
+    record.camera = "stale";
+    record.filter = "stale";
+    record.exposure = "stale";
+    record.favorite = '?';
+    record.notes = "stale";
+    record.phaseOfMoon = -1;
+    record.constellation = "stale";
+    return record;
+  }
+
+  static void ExpectStale(const ImageRecord& record) {
+    const ImageRecord stale = Stale();
+    EXPECT_EQ(record.name.str(), stale.name.str());
+    EXPECT_EQ(record.captureDate.str(), stale.captureDate.str());
+    EXPECT_EQ(record.notes.str(), stale.notes.str());
+    EXPECT_EQ(record.constellation.str(), stale.constellation.str());
+    EXPECT_EQ(record.aperture, -1);
+    EXPECT_EQ(record.fRatio, -1);
+    EXPECT_EQ(record.favorite, '?');
+    EXPECT_EQ(record.phaseOfMoon, -1);
+  }
+
+  /// The row's columns by name, in the statements' order, joined with "|".
+  static std::string StoredRow(int id) {
+    return QueryValue(FormatSql(
+        "select concat_ws('|',name,captureDate,catalogNumbers,type,scope,aperture,focalLength,fRatio,camera,filter,"
+        "keywords,favorite,exposure,notes,phaseOfMoon,constellation) from image where id=%d",
+        {id}));
+  }
+
+  TempCatalogue catalogue;
+};
+
+TEST_F(ImageStore, IdsCountFromOneAndMaxIdFollowsTheTable) {
+  EXPECT_EQ(ImageMaxId(), 0);
+  ImageRecord first = Sample();
+  ASSERT_EQ(ImageInsert(first), 0);
+  EXPECT_EQ(first.id, 1);
+  EXPECT_EQ(ImageMaxId(), 1);
+  ImageRecord second = Sample();
+  ASSERT_EQ(ImageInsert(second), 0);
+  EXPECT_EQ(second.id, 2);
+  EXPECT_EQ(ImageMaxId(), 2);
+
+  EXPECT_EQ(ImageDelete(2), 0);
+  EXPECT_EQ(ImageMaxId(), 1);
+  EXPECT_EQ(ImageDelete(1), 0);
+  EXPECT_EQ(ImageMaxId(), 0);
+}
+
+TEST_F(ImageStore, UpdateWritesEveryFieldButTheId) {
+  ImageRecord record = Sample();
+  ASSERT_EQ(ImageInsert(record), 0);
+  ImageRecord other = Sample();
+  ASSERT_EQ(ImageInsert(other), 0);
+  EXPECT_EQ(StoredRow(record.id), "Andromeda Galaxy|2020-10-17|M 31|Galaxy|Newton 200/1000|200|1000|5.0||||Y|||0|And");
+
+  record.catalogNumbers = "NGC 224";
+  record.name = "M 31";
+  record.type = "Galaxy Cluster";
+  record.captureDate = "2021-01-02";
+  record.keywords = "core";
+  record.scope = "RC 8";
+  record.aperture = 203;
+  record.focalLength = 1624;
+  record.fRatio = 8.0f;
+  record.camera = "ASI 2600";
+  record.filter = "L";
+  record.exposure = "60 x 180s";
+  record.favorite = 'N';
+  record.notes = "reprocessed";
+  record.phaseOfMoon = 75;
+  record.constellation = "Tri";
+  ASSERT_EQ(ImageUpdate(record), 0);
+  EXPECT_EQ(StoredRow(record.id),
+            "M 31|2021-01-02|NGC 224|Galaxy Cluster|RC 8|203|1624|8.0|ASI 2600|L|core|N|60 x 180s|reprocessed|75|Tri");
+
+  ImageRecord read;
+  read.id = record.id;
+  ASSERT_EQ(ImageSelect(read), 0);
+  EXPECT_EQ(read.catalogNumbers.str(), "NGC 224");
+  EXPECT_EQ(read.name.str(), "M 31");
+  EXPECT_EQ(read.type.str(), "Galaxy Cluster");
+  EXPECT_EQ(read.captureDate.str(), "2021-01-02");
+  EXPECT_EQ(read.keywords.str(), "core");
+  EXPECT_EQ(read.scope.str(), "RC 8");
+  EXPECT_EQ(read.aperture, 203);
+  EXPECT_EQ(read.focalLength, 1624);
+  EXPECT_FLOAT_EQ(read.fRatio, 8.0f);
+  EXPECT_EQ(read.camera.str(), "ASI 2600");
+  EXPECT_EQ(read.filter.str(), "L");
+  EXPECT_EQ(read.exposure.str(), "60 x 180s");
+  EXPECT_EQ(read.favorite, 'N');
+  EXPECT_EQ(read.notes.str(), "reprocessed");
+  EXPECT_EQ(read.phaseOfMoon, 75);
+  EXPECT_EQ(read.constellation.str(), "Tri");
+
+  // The other row is untouched.
+  ImageRecord untouched;
+  untouched.id = other.id;
+  ASSERT_EQ(ImageSelect(untouched), 0);
+  EXPECT_EQ(untouched.name.str(), "Andromeda Galaxy");
+  EXPECT_EQ(untouched.favorite, 'Y');
+}
+
+TEST_F(ImageStore, MissingIdsFailToReadButUpdateAndDeleteSucceed) {
+  ImageRecord record = Sample();
+  ASSERT_EQ(ImageInsert(record), 0);
+
+  ImageRecord missing = Stale();
+  missing.id = record.id + 1;
+  EXPECT_EQ(ImageSelect(missing), 1);
+  ExpectStale(missing);
+
+  EXPECT_EQ(ImageUpdate(missing), 0);
+  EXPECT_EQ(ImageDelete(missing.id), 0);
+  EXPECT_EQ(QueryValue("select count(*) from image"), "1");
+  EXPECT_EQ(QueryValue("select name from image"), "Andromeda Galaxy");
+}
+
+TEST_F(ImageStore, NullColumnsReadAsEmptyOrZero) {
+  ASSERT_EQ(DbExecute("insert into image(id) values (7)"), 0);
+  ImageRecord record = Stale();
+  record.id = 7;
+  ASSERT_EQ(ImageSelect(record), 0);
+  EXPECT_EQ(record.id, 7);
+  EXPECT_EQ(record.catalogNumbers.str(), "");
+  EXPECT_EQ(record.name.str(), "");
+  EXPECT_EQ(record.type.str(), "");
+  EXPECT_EQ(record.captureDate.str(), "");
+  EXPECT_EQ(record.keywords.str(), "");
+  EXPECT_EQ(record.scope.str(), "");
+  EXPECT_EQ(record.aperture, 0);
+  EXPECT_EQ(record.focalLength, 0);
+  EXPECT_EQ(record.fRatio, 0);
+  EXPECT_EQ(record.camera.str(), "");
+  EXPECT_EQ(record.filter.str(), "");
+  EXPECT_EQ(record.exposure.str(), "");
+  EXPECT_EQ(record.favorite, '\0');
+  EXPECT_EQ(record.notes.str(), "");
+  EXPECT_EQ(record.phaseOfMoon, 0);
+  EXPECT_EQ(record.constellation.str(), "");
+}
+
+TEST_F(ImageStore, LongStoredTextsAreCutBetweenCharacters) {
+  // The columns count characters, the record fields bytes: rows written by
+  // other means can hold more than a field.
+  const std::string omegas = Repeat("\xCE\xA9", 31);
+  const std::string emoji = Repeat("\xF0\x9F\x8C\x8C", 255);
+  ASSERT_EQ(DbExecute(FormatSql("insert into image(id,name,notes,constellation) values (3,'%s','%s','%s')",
+                                {omegas, emoji, Repeat("\xCE\xA9", 7)})),
+            0);
+  ImageRecord record;
+  record.id = 3;
+  ASSERT_EQ(ImageSelect(record), 0);
+  EXPECT_EQ(record.name.str(), Repeat("\xCE\xA9", 15));
+  EXPECT_EQ(record.notes.str(), Repeat("\xF0\x9F\x8C\x8C", 63));
+  EXPECT_EQ(record.constellation.str(), Repeat("\xCE\xA9", 3));
+}
+
+TEST_F(ImageStore, FocalRatioIsWrittenWithOneDecimal) {
+  struct Case {
+    float fRatio;
+    const char* stored;
+  } cases[] = {
+      {8.0f, "8.0"},  {6.3f, "6.3"},  {5.96f, "6.0"},
+      {4.04f, "4.0"}, {2.25f, "2.2"},  // exactly halfway: rounded as printf rounds, not as the server would
+      {0.0f, "0.0"},
+  };
+  for (const Case& c : cases) {
+    ImageRecord record = Sample();
+    record.fRatio = c.fRatio;
+    ASSERT_EQ(ImageInsert(record), 0);
+    EXPECT_EQ(QueryValue(FormatSql("select fRatio from image where id=%d", {record.id})), c.stored) << c.fRatio;
+    ImageRecord read;
+    read.id = record.id;
+    ASSERT_EQ(ImageSelect(read), 0);
+    EXPECT_FLOAT_EQ(read.fRatio, std::stof(c.stored));
+  }
+}
+
+TEST_F(ImageStore, LookupByCatalogNumbers) {
+  ImageRecord m31 = Sample();
+  ASSERT_EQ(ImageInsert(m31), 0);
+  ASSERT_EQ(DbExecute("insert into image(catalogNumbers,constellation) values ('IC 1805','Cas')"), 0);
+  ASSERT_EQ(DbExecute(FormatSql("insert into image(catalogNumbers,name) values ('NGC 7000','%s')",
+                                {Repeat("\xF0\x9F\x8C\x8C", 31)})),
+            0);
+
+  struct Case {
+    const char* catalogNumbers;
+    std::string name;
+    std::string constellation;
+  } cases[] = {
+      {"M 31", "Andromeda Galaxy", "And"},
+      {"IC 1805", "", "Cas"},  // a NULL name stays empty
+      {"NGC 7000", Repeat("\xF0\x9F\x8C\x8C", 15), ""},
+      {"M 42", "", ""},
+      {"M 31' or '1'='1", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = "stale", constellation = "stale";
+    EXPECT_EQ(ImageLookupByCatalogNumbers(c.catalogNumbers, name, constellation), 0);
+    EXPECT_EQ(name, c.name) << c.catalogNumbers;
+    EXPECT_EQ(constellation, c.constellation) << c.catalogNumbers;
+  }
+}
+
+TEST_F(ImageStore, FailedStatementsReportOneAndLeaveTheRecord) {
+  ImageRecord stored = Sample();
+  ASSERT_EQ(ImageInsert(stored), 0);
+  ASSERT_EQ(DbExecute("drop table image"), 0);
+
+  ImageRecord record = Stale();
+  record.id = 41;
+  EXPECT_EQ(ImageInsert(record), 1);
+  EXPECT_EQ(record.id, 41);
+  EXPECT_EQ(ImageSelect(record), 1);
+  ExpectStale(record);
+  EXPECT_EQ(ImageUpdate(record), 1);
+  EXPECT_EQ(ImageDelete(record.id), 1);
+  EXPECT_EQ(ImageMaxId(), 0);
+  std::string name = "stale", constellation = "stale";
+  EXPECT_EQ(ImageLookupByCatalogNumbers("M 31", name, constellation), 0);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(constellation, "");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+
+#include <string>
+
+#include "db/catalogue_db.h"
+#include "db/sql_text.h"
+#include "db/update_script.h"
+#include "support/gui_test.h"
+#include "support/temp_catalogue.h"
+
+namespace {
+
+/// What a message box showed.
+struct ShownBox {
+  bool shown = false;
+  std::string caption;
+  std::string message;
+  long style = 0;
+};
+
+/// Answers a message box with OK and remembers what it showed.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
+ public:
+  explicit ExpectMessageBox(ShownBox* box) : box(box) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    box->shown = true;
+    box->caption = dialog->GetCaption().utf8_string();
+    box->message = dialog->GetMessage().utf8_string();
+    box->style = dialog->GetMessageDialogStyle();
+    return wxID_OK;
+  }
+
+ private:
+  ShownBox* box;
+};
+
+TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  struct Case {
+    const char* stored;
+    const char* message;  // empty: no box
+  } cases[] = {
+      {"1", ""},
+      {"1.0", ""},
+      {"1.1", "You need to update the application.\nYou should be running version 1.1!"},
+      {"0.9", "You need to update the application.\nYou should be running version 0.9!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_EQ(DbExecute(FormatSql("update settings set value='%s' where name='Version'", {c.stored})), 0);
+    ShownBox box;
+    const bool expected = *c.message != '\0';
+    if (expected) {
+      wxTEST_DIALOG(EXPECT_EQ(CheckDatabaseVersion(), 0), ExpectMessageBox(&box));
+    } else {
+      // A box here would be answered and recorded, and then fail the check below.
+      wxTEST_DIALOG(EXPECT_EQ(CheckDatabaseVersion(), 0), ExpectMessageBox(&box).Optional());
+    }
+    EXPECT_EQ(box.shown, expected);
+    EXPECT_EQ(box.message, c.message);
+    if (expected) {
+      EXPECT_EQ(box.caption, "Skyfolio");
+      EXPECT_TRUE(box.style & wxOK);
+      EXPECT_TRUE(box.style & wxICON_EXCLAMATION);
+    }
+  }
+}
+
+}  // namespace
