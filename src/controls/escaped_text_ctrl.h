@@ -22,6 +22,12 @@ class wxEscapedTextCtrl : public wxTextCtrl {
   /// Shows a stored (plain, UTF-8) text; sends the text-changed event.
   void SetStoredValue(const std::string& stored);
 
+ protected:
+  /// Constructor tag: the initial value is shown exactly as given.
+  struct ShownAsGiven {};
+  wxEscapedTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos, const wxSize& size,
+                    long style, ShownAsGiven);
+
  private:
   wxDECLARE_EVENT_TABLE();
 };

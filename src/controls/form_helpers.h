@@ -14,9 +14,8 @@
 
 /// A static text child of `parent` (id -1, window name "staticText"), with
 /// the colours and font applied when given.
-wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, long style = 0,
-                          const wxColour* foreground = nullptr, const wxColour* background = nullptr,
-                          const wxFont* font = nullptr);
+wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, long style = 0, const wxColour* foreground = nullptr,
+                          const wxColour* background = nullptr, const wxFont* font = nullptr);
 
 /// The text of one cell of a report-mode list control (empty when absent).
 wxString ListItemText(wxListCtrl* listCtrl, long row, int column);

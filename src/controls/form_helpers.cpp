@@ -1,0 +1,40 @@
+#include "controls/form_helpers.h"
+
+#include <algorithm>
+
+wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, long style, const wxColour* foreground,
+                          const wxColour* background, const wxFont* font) {
+  auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style, "staticText");
+  if (foreground) label->SetForegroundColour(*foreground);
+  if (background) label->SetBackgroundColour(*background);
+  if (font) label->SetFont(*font);
+  return label;
+}
+
+wxString ListItemText(wxListCtrl* listCtrl, long row, int column) {
+  // The toolkit asserts on a cell that does not exist; an absent cell reads
+  // as empty instead. A list without report columns still has column 0.
+  if (!listCtrl || row < 0 || row >= listCtrl->GetItemCount()) return wxString();
+  if (column < 0 || column >= std::max(1, listCtrl->GetColumnCount())) return wxString();
+  wxListItem item;
+  item.SetId(row);
+  item.SetColumn(column);
+  item.SetMask(wxLIST_MASK_TEXT);
+  if (!listCtrl->GetItem(item)) return wxString();
+  return item.GetText();
+}
+
+void DrawRectangleOutline(wxDC& dc, int x1, int y1, int x2, int y2) {
+  dc.DrawLine(x1, y1, x2, y1);
+  dc.DrawLine(x2, y1, x2, y2);
+  dc.DrawLine(x2, y2, x1, y2);
+  dc.DrawLine(x1, y2, x1, y1);
+}
+
+void DrawTextAligned(wxDC& dc, const wxString& text, const wxRect& rect, int flags) {
+  wxCoord width = 0;
+  wxCoord height = 0;
+  dc.GetMultiLineTextExtent(text, &width, &height);
+  TextPosition position = AlignedTextPosition(rect.x, rect.y, rect.width, rect.height, width, height, flags);
+  dc.DrawText(text, position.x, position.y);
+}
