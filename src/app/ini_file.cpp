@@ -27,7 +27,7 @@ IniEntry* NewEntry(std::string_view section, std::string_view key, std::string_v
 void CopyBounded(char* destination, std::size_t capacity, std::string_view text) {
   if (capacity == 0) return;
   std::string_view fitted = Utf8Prefix(text, capacity - 1);
-  std::memcpy(destination, fitted.data(), fitted.size());
+  if (!fitted.empty()) std::memcpy(destination, fitted.data(), fitted.size());
   destination[fitted.size()] = '\0';
 }
 

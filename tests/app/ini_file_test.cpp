@@ -17,6 +17,9 @@ struct IniCase {
   const char* expected;  // with default "<default>"
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
 class IniLookup : public ::testing::TestWithParam<IniCase> {};
 
 TEST_P(IniLookup, AnswersAsTheFileSays) {

@@ -1,0 +1,30 @@
+// TempFolder alone, for the sanitised test build: the full test support
+// library pulls in the database layer, which is not built with the sanitisers.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "support/temp_catalogue.h"
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "skyfolio asan \xCE\xA9 XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!::mkdtemp(buffer.data())) {
+    ADD_FAILURE() << "cannot create a temporary folder";
+    return;
+  }
+  path = buffer.data();
+}
+
+TempFolder::~TempFolder() {
+  std::error_code error;
+  if (!path.empty()) fs::remove_all(path, error);
+}
+
+std::string TempFolder::Join(const std::string& name) const { return (fs::path(path) / name).string(); }

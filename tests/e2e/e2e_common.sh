@@ -1,0 +1,204 @@
+# Shared by the end-to-end scenarios; sourced, never run on its own.
+#
+# A scenario is called with NAME=PATH arguments (see CMakeLists.txt) and
+# gets: a fresh working folder laid out as the user's ($WORK, its name holds
+# a blank and a non-ASCII letter), a copy of the template catalogue as its
+# data folder ($DATA), helpers to start the program there, find its windows
+# with xdotool, close them and wait for the process, and checks that stop
+# the scenario with a message. Every wait is bounded.
+
+# The names set here are read by the scenarios that source this file.
+# shellcheck disable=SC2034
+
+set -euo pipefail
+
+E2E_STARTED=()
+
+Fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+Note() { echo "-- $*"; }
+
+ParseArguments() {
+  local argument
+  for argument in "$@"; do
+    case "$argument" in
+      skyfolio=*) SKYFOLIO=${argument#*=} ;;
+      create_tool=*) CREATE_TOOL=${argument#*=} ;;
+      probe=*) PROBE=${argument#*=} ;;
+      resources=*) RESOURCES=${argument#*=} ;;
+      update_script=*) UPDATE_SCRIPT=${argument#*=} ;;
+      template=*) TEMPLATE=${argument#*=} ;;
+      closer=*) CLOSER=${argument#*=} ;;
+      spy=*) SPY=${argument#*=} ;;
+      driver=*) DRIVER=${argument#*=} ;;
+      *) Fail "unknown argument: $argument" ;;
+    esac
+  done
+  [ -x "$PROBE" ] || Fail "no probe at $PROBE"
+  [ -d "$TEMPLATE/db" ] || Fail "no template catalogue at $TEMPLATE"
+}
+
+RequireDisplay() {
+  [ -n "${DISPLAY:-}" ] || Fail "no X display: run this test under xvfb-run"
+  command -v xdotool > /dev/null || Fail "xdotool is not installed"
+  xdotool getmouselocation > /dev/null 2>&1 || Fail "cannot reach the X display $DISPLAY"
+}
+
+Cleanup() {
+  local status=$?
+  local pid
+  for pid in "${E2E_STARTED[@]}"; do
+    if IsRunning "$pid"; then
+      echo "stopping left-over process $pid" >&2
+      kill -9 "$pid" 2> /dev/null || true
+    fi
+  done
+  wait 2> /dev/null || true
+  if [ "$status" -ne 0 ] && [ -n "${WORK:-}" ]; then
+    local file
+    for file in "$WORK"/Skyfolio.log "$WORK"/*.out "$WORK"/*.err "$WORK"/messages-*.txt; do
+      [ -f "$file" ] || continue
+      echo "==== ${file#"$WORK"/}" >&2
+      tail -n 40 "$file" >&2
+    done
+  fi
+  [ -n "${WORK:-}" ] && rm -rf "$WORK"
+  [ -n "${SPY_COPY_FOLDER:-}" ] && rm -rf "$SPY_COPY_FOLDER"
+  return "$status"
+}
+
+# Lays out $WORK as a user's working folder on a copy of the template.
+MakeWorkingFolder() {
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/skyfolio e2e Ω XXXXXX")
+  trap Cleanup EXIT
+  cp -r "$RESOURCES" "$WORK/Resources"
+  cp "$UPDATE_SCRIPT" "$WORK/SkyfolioUpdate.sql"
+  DATA="$WORK/data"
+  CopyTemplate "$DATA"
+  WriteIni "$DATA"
+  if [ -n "${SPY:-}" ]; then
+    # LD_PRELOAD splits its list at blanks and colons.
+    SPY_COPY_FOLDER=$(mktemp -d "${TMPDIR:-/tmp}/skyfolio-e2e-spy.XXXXXX")
+    cp "$SPY" "$SPY_COPY_FOLDER/spy.so"
+  fi
+}
+
+# The template catalogue's files, without the lock file the tool left.
+CopyTemplate() {
+  local target=$1 entry
+  mkdir -p "$target"
+  for entry in "$TEMPLATE"/* "$TEMPLATE"/.[!.]*; do
+    [ -e "$entry" ] || continue
+    [ "$(basename "$entry")" = Skyfolio.lock ] && continue
+    cp -r "$entry" "$target/"
+  done
+}
+
+WriteIni() {
+  printf '[GENERAL]\nDataFolder=%s\n' "$1" > "$WORK/Skyfolio.ini"
+}
+
+# Prints the rows of one statement on a data folder (default $DATA).
+Probe() {
+  local sql=$1 folder=${2:-$DATA}
+  "$PROBE" "$folder" "$sql" || Fail "the probe could not run \"$sql\" on $folder"
+}
+
+IsRunning() {
+  local state
+  [ -r "/proc/$1/stat" ] || return 1
+  state=$(sed 's/^.*) //' "/proc/$1/stat" 2> /dev/null | cut -d' ' -f1) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# StartProgram TAG: starts the program in $WORK; its output goes to
+# $WORK/TAG.out and .err, the texts of its message boxes to
+# $WORK/messages-TAG.txt. Sets STARTED_PID.
+StartProgram() {
+  local tag=$1
+  (
+    cd "$WORK"
+    export NO_AT_BRIDGE=1
+    if [ -n "${SPY_COPY_FOLDER:-}" ]; then
+      export LD_PRELOAD="$SPY_COPY_FOLDER/spy.so"
+      export SKYFOLIO_E2E_MESSAGES="$WORK/messages-$tag.txt"
+    fi
+    exec "$SKYFOLIO"
+  ) > "$WORK/$tag.out" 2> "$WORK/$tag.err" &
+  STARTED_PID=$!
+  E2E_STARTED+=("$STARTED_PID")
+}
+
+# WaitForWindow PID TITLE_REGEX SECONDS: prints the id of the process's
+# visible window whose title matches; fails when the process ends first or
+# the time is up.
+WaitForWindow() {
+  local pid=$1 title=$2 deadline=$((SECONDS + $3)) id
+  while [ "$SECONDS" -le "$deadline" ]; do
+    id=$(xdotool search --all --onlyvisible --pid "$pid" --name "$title" 2> /dev/null | head -n 1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    IsRunning "$pid" || Fail "process $pid ended before a window titled /$title/ appeared"
+    sleep 0.1
+  done
+  Fail "no window titled /$title/ from process $pid within $3 s"
+}
+
+# AnswerWithReturn PID WINDOW: gives the window the keyboard focus and
+# presses Return, as a user answering a message box would, until the window
+# goes away (a key pressed while the box is still being set up can be lost).
+AnswerWithReturn() {
+  local pid=$1 window=$2 attempt deadline
+  for attempt in 1 2 3; do
+    xdotool windowfocus --sync "$window" 2> /dev/null || true
+    xdotool key --clearmodifiers Return || Fail "cannot press Return"
+    deadline=$((SECONDS + 5))
+    while [ "$SECONDS" -le "$deadline" ]; do
+      IsRunning "$pid" || return 0
+      xdotool search --all --onlyvisible --pid "$pid" --name '.' 2> /dev/null | grep -qx "$window" || return 0
+      sleep 0.1
+    done
+  done
+  Fail "window $window did not go away after Return was pressed $attempt times"
+}
+
+CloseWindow() {
+  "$CLOSER" "$1" || Fail "cannot ask window $1 to close"
+}
+
+# WaitForExit PID SECONDS: waits for the process to end and sets
+# EXIT_STATUS; fails when it is still running after SECONDS.
+WaitForExit() {
+  local pid=$1 deadline=$((SECONDS + $2))
+  while IsRunning "$pid"; do
+    [ "$SECONDS" -le "$deadline" ] || Fail "process $pid still running after $2 s"
+    sleep 0.1
+  done
+  EXIT_STATUS=0
+  wait "$pid" || EXIT_STATUS=$?
+}
+
+# The log's messages without their time stamps.
+LogMessages() {
+  sed 's/^[A-Z][a-z][a-z] [A-Z][a-z][a-z] [ 0-9][0-9] [0-9:]\{8\} [0-9]\{4\}\( : \)\{0,1\}//' "$WORK/Skyfolio.log"
+}
+
+ExpectLine() {
+  local file=$1 line=$2
+  grep -qxF -- "$line" "$file" || Fail "$(basename "$file") lacks the line: $line"
+}
+
+ExpectEqual() {
+  [ "$1" = "$2" ] || Fail "$3: expected '$2', got '$1'"
+}
+
+# A listing of every file under a folder with its checksum, to compare a
+# folder before and after a run byte for byte.
+FolderFingerprint() {
+  (cd "$1" && find . -printf '%y %p\n' | LC_ALL=C sort && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+}
