@@ -1,0 +1,35 @@
+#pragma once
+/// The catalogue that benchmarks run against. The embedded server starts once
+/// per process, so there is one catalogue: made by the catalogue tool in a
+/// fresh folder, connected once, and grown or trimmed to the size each
+/// benchmark asks for.
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "db/image_record.h"
+
+/// Catalogue sizes, in image rows, that every benchmark runs at, smallest first.
+inline constexpr int kBenchCatalogueSizes[] = {10000, 100000};
+
+/// Makes the catalogue and connects to it. The folder is made under
+/// $SKYFOLIO_BENCH_DIR, or under the system's temporary folder. 0 or 1.
+int OpenBenchCatalogue(std::string& errorText);
+
+/// Disconnects and removes the catalogue's folder.
+void CloseBenchCatalogue();
+
+/// Makes table `image` hold exactly `rows` rows: the missing ones are added
+/// through ImageInsert in one transaction (realistic rows, the same for the
+/// same position whatever the order of the calls), surplus ones are deleted
+/// newest first. 0 or 1.
+int FillImageRows(int rows);
+
+/// The ids of the rows of table `image`.
+std::vector<int> ImageIds();
+
+/// The image record that the catalogue holds at position `serial` (from 1):
+/// varied object types, catalogue numbers, names, constellations, capture
+/// dates over ten years, equipment, keywords and notes.
+ImageRecord RealisticImage(int serial);

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the image store's benchmarks for a catalogue of `rows` images.
+void RegisterImageStoreBenchmarks(int rows);
