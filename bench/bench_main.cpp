@@ -1,0 +1,31 @@
+// Runs the benchmarks on one catalogue, smallest size first, so the catalogue
+// only ever grows between them.
+//   skyfolio_bench [--benchmark_filter=...]   (SKYFOLIO_BENCH_DIR: where the catalogue is made)
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_catalogue.h"
+#include "image_store_bench.h"
+#include "main_list_bench.h"
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (int rows : kBenchCatalogueSizes) {
+    RegisterImageStoreBenchmarks(rows);
+    RegisterMainListBenchmarks(rows);
+  }
+  std::string errorText;
+  if (OpenBenchCatalogue(errorText) != 0) {
+    std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());
+    CloseBenchCatalogue();
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  CloseBenchCatalogue();
+  return 0;
+}

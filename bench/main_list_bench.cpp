@@ -1,0 +1,141 @@
+// The main window's list refresh against the bare cost of its statement.
+//
+// A refresh builds the filter condition, runs the list statement and keeps
+// the fetched rows in the list's row model; the virtual list control then
+// only learns the row count and asks for the cells it paints. The model fill
+// is therefore the whole cost, and it is measured here without a window.
+
+#include "main_list_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench_catalogue.h"
+#include "db/catalogue_db.h"
+#include "main/filter_clause.h"
+#include "main/image_list_model.h"
+
+namespace {
+
+struct ListFilter {
+  const char* label;
+  FilterControlValues values;
+};
+
+ListFilter NoFilter() { return {"none", {}}; }
+
+ListFilter LikeFilter() {
+  ListFilter filter{"like", {}};
+  filter.values.name = "Nebula";
+  return filter;
+}
+
+bool Prepare(benchmark::State& state, int rows) {
+  if (FillImageRows(rows) == 0) return true;
+  state.SkipWithError("cannot fill the catalogue");
+  return false;
+}
+
+// The statement through the client library alone: query, store the whole
+// result, fetch every row with its lengths, free. Returns the row count, or
+// -1 when the statement failed.
+long RawListQuery(const std::string& sql) {
+  MYSQL* connection = DbHandle();
+  if (mysql_real_query(connection, sql.data(), sql.size()) != 0) return -1;
+  MYSQL_RES* result = mysql_store_result(connection);
+  if (!result) return -1;
+  long fetched = 0;
+  while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    benchmark::DoNotOptimize(row);
+    benchmark::DoNotOptimize(mysql_fetch_lengths(result));
+    ++fetched;
+  }
+  mysql_free_result(result);
+  return fetched;
+}
+
+// What RefreshImageList does apart from telling the list its row count and
+// writing the status text. A new model every time, so that its first fill
+// and its release are counted too.
+long ListRefresh(const FilterControlValues& values) {
+  ImageListModel model;
+  if (model.Load(BuildFilterClause(values, nullptr)) != 0) return -1;
+  benchmark::DoNotOptimize(model);
+  return static_cast<long>(model.RowCount());
+}
+
+void RawListQueryBenchmark(benchmark::State& state, int rows, ListFilter filter) {
+  if (!Prepare(state, rows)) return;
+  const std::string sql = ImageListStatement(BuildFilterClause(filter.values, nullptr));
+  long listed = 0;
+  for (auto _ : state) {
+    if ((listed = RawListQuery(sql)) < 0) {
+      state.SkipWithError("the list statement failed");
+      break;
+    }
+  }
+  state.counters["listed"] = static_cast<double>(listed);
+}
+
+void ListRefreshBenchmark(benchmark::State& state, int rows, ListFilter filter) {
+  if (!Prepare(state, rows)) return;
+  long listed = 0;
+  for (auto _ : state) {
+    if ((listed = ListRefresh(filter.values)) < 0) {
+      state.SkipWithError("the list statement failed");
+      break;
+    }
+  }
+  state.counters["listed"] = static_cast<double>(listed);
+}
+
+// Both, side by side in every iteration (taking turns at going first), so
+// that a busy machine slows both alike: the ratio is the figure to watch.
+void RefreshOverRawBenchmark(benchmark::State& state, int rows, ListFilter filter) {
+  if (!Prepare(state, rows)) return;
+  using Clock = std::chrono::steady_clock;
+  const std::string sql = ImageListStatement(BuildFilterClause(filter.values, nullptr));
+  Clock::duration raw{}, refresh{};
+  bool rawFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      bool runRaw = (turn == 0) == rawFirst;
+      Clock::time_point start = Clock::now();
+      long listed = runRaw ? RawListQuery(sql) : ListRefresh(filter.values);
+      (runRaw ? raw : refresh) += Clock::now() - start;
+      if (listed < 0) {
+        state.SkipWithError("the list statement failed");
+        return;
+      }
+    }
+    rawFirst = !rawFirst;
+  }
+  auto milliseconds = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["raw_ms"] = milliseconds(raw);
+  state.counters["refresh_ms"] = milliseconds(refresh);
+  state.counters["ratio"] = milliseconds(refresh) / milliseconds(raw);
+}
+
+}  // namespace
+
+void RegisterMainListBenchmarks(int rows) {
+  const std::string size = "/rows:" + std::to_string(rows);
+  for (const ListFilter& filter : {NoFilter(), LikeFilter()}) {
+    const std::string suffix = size + "/filter:" + filter.label;
+    // Wall-clock time: the server does part of its work on threads of its own.
+    for (auto* benchmark : {
+             benchmark::RegisterBenchmark(("RawListQuery" + suffix).c_str(), RawListQueryBenchmark, rows, filter),
+             benchmark::RegisterBenchmark(("ListRefresh" + suffix).c_str(), ListRefreshBenchmark, rows, filter),
+         }) {
+      benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+    benchmark::RegisterBenchmark(("ListRefreshOverRaw" + suffix).c_str(), RefreshOverRawBenchmark, rows, filter)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(3.0);
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+/// The rule that turns the main window's filter controls into the condition
+/// of the image list's statement, kept free of windows so it can be tested.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+struct AppSettings;
+
+/// What the filter controls hold at the moment of a search. Texts are the
+/// plain UTF-8 text the user sees, never SQL-literal text.
+struct FilterControlValues {
+  std::string type;            ///< type combo text, as shown
+  std::string year;            ///< year combo text ("" for any)
+  int month = 0;               ///< MonthFilterIndex of the month combo, 0 for any
+  std::string catalogNumbers;  ///< catalogue-number field, untrimmed
+  std::string name;            ///< name field, untrimmed
+  std::string constellation;   ///< constellation combo text, as shown
+  std::string keywords;        ///< keyword field, untrimmed
+  bool favorite = false;
+};
+
+/// The month names offered by the month combo, January first.
+extern const std::array<const char*, 12> kMonthNames;
+
+/// 1 to 12 for a month name (case-sensitive), 0 for anything else.
+int MonthFromName(std::string_view text);
+
+/// The condition (without "where") the values describe; "" when no filter is
+/// active. Every value reaches the condition through FormatSql. With
+/// `store`, each visited value is also copied into the filter fields of
+/// `*store` (cut to the field's size).
+std::string BuildFilterClause(const FilterControlValues& values, AppSettings* store);
+
+/// `text` as a LIKE pattern that matches exactly that text: the pattern
+/// characters '%' and '_' and LIKE's escape character '\' are escaped.
+std::string LikeLiteral(std::string_view text);
+
+/// The image list's statement with `condition` (from BuildFilterClause) as
+/// its where-part; rows come in capture-date order.
+std::string ImageListStatement(std::string_view condition);

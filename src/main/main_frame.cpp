@@ -1,0 +1,304 @@
+#include "main/main_frame.h"
+
+#include <wx/button.h>
+#include <wx/gbsizer.h>
+#include <wx/icon.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+#include "app/folders.h"
+#include "app/skyfolio_app.h"
+#include "app/version.h"
+#include "controls/date_edit_ctrl.h"
+#include "controls/escaped_text_ctrl.h"
+#include "controls/form_helpers.h"
+#include "db/settings_fillers.h"
+#include "main/about_dialog.h"
+#include "main/catalogue_list_ctrl.h"
+#include "main/filter_controls.h"
+
+namespace {
+
+const wxColour kDarkGrey(80, 80, 80);
+
+struct ColumnLayout {
+  const char* heading;
+  wxListColumnFormat alignment;
+  int widthInUnits;
+};
+const ColumnLayout kColumns[ImageListModel::kColumnCount] = {
+    {"Id", wxLIST_FORMAT_CENTRE, 5},      {"Fav", wxLIST_FORMAT_CENTRE, 4}, {"Date", wxLIST_FORMAT_LEFT, 10},
+    {"Type", wxLIST_FORMAT_LEFT, 18},     {"Name", wxLIST_FORMAT_LEFT, 24}, {"Const", wxLIST_FORMAT_LEFT, 5},
+    {"Keywords", wxLIST_FORMAT_LEFT, 20},
+};
+
+wxPanel* CreateDarkPanel(wxWindow* parent) {
+  auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+  panel->SetBackgroundColour(kDarkGrey);
+  return panel;
+}
+
+wxComboBox* CreateFilterCombo(wxWindow* parent) {
+  return new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY,
+                        wxDefaultValidator, "comboBox");
+}
+
+wxEscapedTextCtrl* CreateFilterText(wxWindow* parent, int widthInUnits, const std::string& stored) {
+  auto* text = new wxEscapedTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxSize(widthInUnits * wxGetApp().charUnit, -1));
+  text->SetBackgroundColour(kDarkGrey);
+  text->SetForegroundColour(*wxWHITE);
+  text->SetStoredValue(stored);
+  return text;
+}
+
+// Fills a choice-list combo and puts an empty "any" entry first, keeping the
+// saved value selected.
+void FillChoiceFilter(wxComboBox* combo, const char* listName, const std::string& saved) {
+  FillFromSettingsList(combo, listName, saved, true);
+  int selection = combo->GetSelection();
+  combo->Insert(wxString(), 0);
+  combo->SetSelection(selection == wxNOT_FOUND ? 0 : selection + 1);
+}
+
+wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip) {
+  auto* button = new wxButton(parent, id, wxEmptyString, wxDefaultPosition, wxSize(3 * wxGetApp().charUnit, -1),
+                              wxBU_NOTEXT | wxBORDER_NONE, wxDefaultValidator, "button");
+  if (icon.IsOk()) button->SetBitmap(icon, wxLEFT);
+  button->SetToolTip(tooltip);
+  return button;
+}
+
+wxButton* CreateTextButton(wxWindow* parent, wxWindowID id, const char* label, const char* tooltip) {
+  auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+  button->SetToolTip(tooltip);
+  return button;
+}
+
+std::string ComboText(const wxComboBox* combo) { return combo->GetValue().utf8_string(); }
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+  EVT_BUTTON(MainFrame::ID_ADD_IMAGE, MainFrame::OnAddImage)
+  EVT_BUTTON(MainFrame::ID_PASTE_IMAGE, MainFrame::OnPasteImage)
+  EVT_BUTTON(MainFrame::ID_DELETE_IMAGE, MainFrame::OnDeleteImage)
+  EVT_DROP_FILES(MainFrame::OnDropFiles)
+  EVT_LIST_ITEM_ACTIVATED(MainFrame::ID_IMAGE_LIST, MainFrame::OnItemActivated)
+  EVT_LIST_COL_CLICK(MainFrame::ID_IMAGE_LIST, MainFrame::OnColumnClick)
+  EVT_BUTTON(MainFrame::ID_SEARCH, MainFrame::OnSearch)
+  EVT_BUTTON(MainFrame::ID_SLIDESHOW, MainFrame::OnSlideshow)
+  EVT_BUTTON(MainFrame::ID_PREFERENCES, MainFrame::OnPreferences)
+  EVT_BUTTON(MainFrame::ID_ABOUT, MainFrame::OnAbout)
+  EVT_BUTTON(MainFrame::ID_USER_MANUAL, MainFrame::OnUserManual)
+  EVT_SIZE(MainFrame::OnSize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxPoint(50, 50), wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {
+  DragAcceptFiles(true);
+  MeasureCharUnit();
+  SetTitle(wxString::Format("%s - version %s", kDisplayName, kApplicationVersion));
+  SetFrameIcon();
+
+  CreateStatusBar(2, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+  const int statusWidths[] = {-1, 100};
+  SetStatusWidths(2, statusWidths);
+
+  SetBackgroundColour(kDarkGrey);
+  SetForegroundColour(*wxWHITE);
+
+  wxWindow* filterPanel = CreateFilterPanel();
+  CreateImageList();
+  RefreshImageList(false);
+  wxWindow* buttonPanel = CreateButtonPanel();
+
+  auto* layout = new wxBoxSizer(wxVERTICAL);
+  layout->Add(filterPanel, 0, 0, 0);
+  layout->Add(imageList, 1, wxEXPAND, 0);
+  layout->Add(buttonPanel, 0, wxEXPAND, 0);
+  // Fitted, but with no minimum size: the user may make the window smaller.
+  SetSizer(layout);
+  Fit();
+}
+
+MainFrame::~MainFrame() {
+  // The list reads listModel while it exists; let it go before the model does.
+  DestroyChildren();
+}
+
+void MainFrame::MeasureCharUnit() {
+  int width = 0;
+  int height = 0;
+  GetTextExtent("W", &width, &height);
+  SkyfolioApp& app = wxGetApp();
+  app.charUnit = width - 1 < 0 ? 10 : width - 1;
+  app.charHeight = height;
+  SetDateEditDefaultWidth(10 * app.charUnit);
+}
+
+void MainFrame::SetFrameIcon() {
+  // The program has no icon resource on this platform: the logo stands in
+  // when it is there, and its absence is not worth a message.
+  wxLogNull quiet;
+  wxBitmap logo;
+  if (!logo.LoadFile(wxString::FromUTF8(JoinPath(kIconFolder, "Logo.png")), wxBITMAP_TYPE_PNG) || !logo.IsOk()) {
+    return;
+  }
+  wxIcon icon;
+  icon.CopyFromBitmap(logo);
+  SetIcon(icon);
+}
+
+wxWindow* MainFrame::CreateFilterPanel() {
+  const AppSettings& settings = wxGetApp().settings;
+  wxPanel* panel = CreateDarkPanel(this);
+
+  typeFilter = CreateFilterCombo(panel);
+  typeFilter->SetBackgroundColour(kDarkGrey);
+  FillChoiceFilter(typeFilter, "type", settings.filterType.str());
+
+  yearFilter = CreateFilterCombo(panel);
+  FillYearChoices(yearFilter, settings.filterYear);
+
+  monthFilter = CreateFilterCombo(panel);
+  FillMonthChoices(monthFilter, settings.filterMonth);
+
+  constellationFilter = CreateFilterCombo(panel);
+  constellationFilter->SetBackgroundColour(kDarkGrey);
+  FillChoiceFilter(constellationFilter, "constellation", settings.filterConstellation.str());
+
+  catalogNumbersFilter = CreateFilterText(panel, 8, settings.filterCatalogNumbers.str());
+  nameFilter = CreateFilterText(panel, 10, settings.filterName.str());
+  keywordsFilter = CreateFilterText(panel, 10, settings.filterKeywords.str());
+
+  favoriteFilter =
+      new wxCheckBox(panel, wxID_ANY, "Favorite", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
+  favoriteFilter->SetForegroundColour(*wxWHITE);
+  favoriteFilter->SetValue(settings.filterFavorite);
+
+  auto* search =
+      new wxButton(panel, ID_SEARCH, "Search", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+
+  auto* grid = new wxGridBagSizer(0, 0);
+  const int flags = wxALL | wxALIGN_CENTER_VERTICAL;
+  auto put = [&](wxWindow* window, int row, int column) {
+    grid->Add(window, wxGBPosition(row, column), wxDefaultSpan, flags, 5);
+  };
+  put(CreateLabel(panel, "Type"), 0, 0);
+  put(typeFilter, 0, 1);
+  put(CreateLabel(panel, "Year"), 0, 2);
+  put(yearFilter, 0, 3);
+  put(CreateLabel(panel, "Month"), 0, 4);
+  put(monthFilter, 0, 5);
+  put(CreateLabel(panel, "Constellation"), 0, 6);
+  put(constellationFilter, 0, 7);
+  put(CreateLabel(panel, "Catalog #"), 1, 0);
+  put(catalogNumbersFilter, 1, 1);
+  put(CreateLabel(panel, "Name"), 1, 2);
+  put(nameFilter, 1, 3);
+  put(CreateLabel(panel, "Keyword"), 1, 4);
+  put(keywordsFilter, 1, 5);
+  put(favoriteFilter, 1, 6);
+  grid->Add(search, wxGBPosition(0, 8), wxGBSpan(2, 1), flags, 5);
+  panel->SetSizer(grid);
+  grid->SetSizeHints(panel);
+  panel->Fit();
+  return panel;
+}
+
+void MainFrame::CreateImageList() {
+  int unit = wxGetApp().charUnit;
+  imageList = new wxCatalogueListCtrl(this, ID_IMAGE_LIST, listModel, wxDefaultPosition, wxSize(70 * unit, 350),
+                                      wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL, "listCtrl");
+  for (int column = 0; column < ImageListModel::kColumnCount; ++column) {
+    const ColumnLayout& layout = kColumns[column];
+    imageList->AppendColumn(layout.heading, layout.alignment, layout.widthInUnits * unit);
+  }
+  imageList->SetBackgroundColour(kDarkGrey);
+  imageList->SetTextColour(*wxWHITE);
+}
+
+wxWindow* MainFrame::CreateButtonPanel() {
+  const IconSet& icons = wxGetApp().iconSet;
+  wxPanel* panel = CreateDarkPanel(this);
+  wxButton* add = CreateIconButton(panel, ID_ADD_IMAGE, icons.plus,
+                                   "Add a new image. Press the SHIFT key to copy the info from the last added image");
+  wxButton* paste = CreateTextButton(panel, ID_PASTE_IMAGE, "Paste", "Paste in the image from the clipboard");
+  wxButton* remove = CreateIconButton(panel, ID_DELETE_IMAGE, icons.minus, "Delete the selected image");
+  wxButton* slideshow =
+      CreateTextButton(panel, ID_SLIDESHOW, "Slideshow", "Start a slideshow of the currently listed images");
+  wxButton* preferences = CreateIconButton(panel, ID_PREFERENCES, icons.preferences, "Preferences and settings");
+  wxButton* about = CreateIconButton(panel, ID_ABOUT, icons.about, "About");
+  wxButton* manual = CreateIconButton(panel, ID_USER_MANUAL, icons.help, "User manual");
+
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  for (wxButton* button : {add, paste, remove, slideshow}) row->Add(button, 0, wxALL, 2);
+  row->AddStretchSpacer(1);
+  // The spacer before them already holds these to the right; a horizontal
+  // alignment flag in a horizontal row would only be ignored.
+  for (wxButton* button : {preferences, about, manual}) row->Add(button, 0, wxALL, 2);
+  panel->SetSizer(row);
+  row->SetSizeHints(panel);
+  panel->Fit();
+  return panel;
+}
+
+wxListCtrl* MainFrame::ImageList() const { return imageList; }
+
+FilterControlValues MainFrame::ReadFilterControls() const {
+  FilterControlValues values;
+  values.type = ComboText(typeFilter);
+  values.year = ComboText(yearFilter);
+  values.month = MonthFilterIndex(monthFilter);
+  values.catalogNumbers = catalogNumbersFilter->GetStoredValue();
+  values.name = nameFilter->GetStoredValue();
+  values.constellation = ComboText(constellationFilter);
+  values.keywords = keywordsFilter->GetStoredValue();
+  values.favorite = favoriteFilter->GetValue();
+  return values;
+}
+
+void MainFrame::BuildFilterClause(std::string& condition, bool store) {
+  condition = ::BuildFilterClause(ReadFilterControls(), store ? &wxGetApp().settings : nullptr);
+}
+
+void MainFrame::RefreshImageList(bool storeFilter) {
+  std::string condition;
+  BuildFilterClause(condition, storeFilter);
+  // A failed statement leaves the model empty, which the count then says.
+  listModel.Load(condition);
+  imageList->ShowModelRows();
+  SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
+}
+
+void MainFrame::OnSearch(wxCommandEvent&) { RefreshImageList(true); }
+
+void MainFrame::OnAbout(wxCommandEvent&) {
+  AboutDialog dialog(this);
+  dialog.ShowModal();
+}
+
+void MainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
+
+// Bound now so that every button and list event has its place; the image
+// and window commands fill them in.
+void MainFrame::OnAddImage(wxCommandEvent&) {}
+void MainFrame::OnPasteImage(wxCommandEvent&) {}
+void MainFrame::OnDeleteImage(wxCommandEvent&) {}
+void MainFrame::OnDropFiles(wxDropFilesEvent&) {}
+void MainFrame::OnItemActivated(wxListEvent&) {}
+void MainFrame::OnColumnClick(wxListEvent&) {}
+void MainFrame::OnSlideshow(wxCommandEvent&) {}
+void MainFrame::OnPreferences(wxCommandEvent&) {}
+void MainFrame::OnUserManual(wxCommandEvent&) {}
+
+wxWindow* CreateMainWindow() {
+  auto* frame = new MainFrame();
+  frame->Show();
+  return frame;
+}

@@ -1,0 +1,123 @@
+// The list statement against the real catalogue: which rows a filter
+// selects, in which order, and how stored values come back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/catalogue_db.h"
+#include "db/sql_text.h"
+#include "main/filter_clause.h"
+#include "main/image_list_model.h"
+#include "support/temp_catalogue.h"
+
+namespace {
+
+class ImageListQuery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(catalogue.Connected());
+    struct Fixture {
+      const char* date;
+      const char* type;
+      const char* numbers;
+      const char* name;
+      const char* constellation;
+      const char* keywords;
+      char favorite;
+    };
+    const Fixture rows[] = {
+        {"2021-03-01", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide", 'Y'},
+        {"2019-03-05", "Galaxy Cluster", "Abell 1656", "Coma Cluster", "Com", "deep", 'N'},
+        {"2020-07-14", "Nebula", "C:\\Data", "O'Neil's cloud", "Ori", "50% crop", 'N'},
+        {"2020-07-14", "Emission Nebula", "NGC 7000", "North America", "Cyg", "5_x crop", 'Y'},
+        {"2018-12-24", "Comet", "", "C/2020 F3", "UMa", "comet tail", 'N'},
+    };
+    for (const Fixture& row : rows) {
+      ASSERT_EQ(DbExecute(FormatSql(
+                    "insert into image(captureDate,type,catalogNumbers,name,constellation,keywords,"
+                    "favorite) values ('%s','%s','%s','%s','%s','%s','%c');",
+                    {row.date, row.type, row.numbers, row.name, row.constellation, row.keywords, row.favorite})),
+                0);
+    }
+  }
+
+  std::vector<std::string> Names(const FilterControlValues& values) {
+    ImageListModel model;
+    EXPECT_EQ(model.Load(BuildFilterClause(values, nullptr)), 0);
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < model.RowCount(); ++row) {
+      names.push_back(model.CellText(row, ImageListModel::kColumnName));
+    }
+    return names;
+  }
+
+  TempCatalogue catalogue;
+};
+
+TEST_F(ImageListQuery, FiltersSelectTheirRows) {
+  struct Case {
+    const char* what;
+    void (*set)(FilterControlValues&);
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"no filter: all, by capture date, equal dates in table order",
+       [](FilterControlValues&) {},
+       {"C/2020 F3", "Abell 1656 - Coma Cluster", "C:\\Data - O'Neil's cloud", "NGC 7000 - North America",
+        "M 31 - Andromeda Galaxy"}},
+      {"type prefix takes the longer type too",
+       [](FilterControlValues& v) { v.type = "Galaxy"; },
+       {"Abell 1656 - Coma Cluster", "M 31 - Andromeda Galaxy"}},
+      {"year",
+       [](FilterControlValues& v) { v.year = "2020"; },
+       {"C:\\Data - O'Neil's cloud", "NGC 7000 - North America"}},
+      {"month", [](FilterControlValues& v) { v.month = 3; }, {"Abell 1656 - Coma Cluster", "M 31 - Andromeda Galaxy"}},
+      {"constellation is exact", [](FilterControlValues& v) { v.constellation = "Co"; }, {}},
+      {"favourites",
+       [](FilterControlValues& v) { v.favorite = true; },
+       {"NGC 7000 - North America", "M 31 - Andromeda Galaxy"}},
+      {"apostrophe in a name", [](FilterControlValues& v) { v.name = "O'Neil"; }, {"C:\\Data - O'Neil's cloud"}},
+      {"backslash finds itself",
+       [](FilterControlValues& v) { v.catalogNumbers = ":\\D"; },
+       {"C:\\Data - O'Neil's cloud"}},
+      {"percent is no wildcard", [](FilterControlValues& v) { v.keywords = "5%crop"; }, {}},
+      {"percent found as text", [](FilterControlValues& v) { v.keywords = "0% c"; }, {"C:\\Data - O'Neil's cloud"}},
+      {"underscore is no wildcard", [](FilterControlValues& v) { v.keywords = "0_"; }, {}},
+      {"clauses combine with and",
+       [](FilterControlValues& v) {
+         v.type = "Nebula";
+         v.keywords = "crop";
+       },
+       {"C:\\Data - O'Neil's cloud"}},
+      {"nothing matches", [](FilterControlValues& v) { v.name = std::string(200, 'x'); }, {}},
+  };
+  for (const Case& c : cases) {
+    FilterControlValues values;
+    c.set(values);
+    EXPECT_EQ(Names(values), c.names) << c.what;
+  }
+}
+
+TEST_F(ImageListQuery, NullColumnsShowEmpty) {
+  ASSERT_EQ(DbExecute("delete from image"), 0);
+  ASSERT_EQ(DbExecute("insert into image(id) values (42)"), 0);
+  ImageListModel model;
+  ASSERT_EQ(model.Load(""), 0);
+  ASSERT_EQ(model.RowCount(), 1u);
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnId), "0042");
+  for (int column = ImageListModel::kColumnFavorite; column < ImageListModel::kColumnCount; ++column) {
+    EXPECT_EQ(model.CellText(0, column), "") << column;
+  }
+}
+
+TEST_F(ImageListQuery, FailedStatementLeavesNoRows) {
+  ImageListModel model;
+  ASSERT_EQ(model.Load(""), 0);
+  ASSERT_EQ(model.RowCount(), 5u);
+  EXPECT_EQ(model.Load("no_such_column=1"), 1);
+  EXPECT_EQ(model.RowCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "main/main_frame.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/datetime.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/skyfolio_app.h"
+#include "controls/date_edit_ctrl.h"
+#include "controls/escaped_text_ctrl.h"
+#include "controls/form_helpers.h"
+#include "db/catalogue_db.h"
+#include "db/sql_text.h"
+#include "main/about_dialog.h"
+#include "support/gui_test.h"
+#include "support/temp_catalogue.h"
+
+namespace {
+
+struct Image {
+  int id;
+  const char* date;
+  const char* type;
+  const char* numbers;
+  const char* name;
+  const char* constellation;
+  const char* keywords;
+  char favorite;
+};
+
+const Image kAndromeda = {42, "2021-10-02", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide field", 'Y'};
+const Image kHorsehead = {7, "2020-01-15", "Dark Nebula", "", "Horsehead", "Ori", "narrowband", 'N'};
+const Image kVeil = {12345, "2022-08-30", "Supernova Remnant", "NGC 6960", "", "Cyg", "mosaic", 'N'};
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(catalogue.Connected());
+    wxGetApp().settings = AppSettings();
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    Pump(50);
+  }
+
+  static void Insert(const Image& image) {
+    ASSERT_EQ(DbExecute(FormatSql("insert into image(id,captureDate,type,catalogNumbers,name,constellation,keywords,"
+                                  "favorite) values (%d,'%s','%s','%s','%s','%s','%s','%c');",
+                                  {image.id, image.date, image.type, image.numbers, image.name, image.constellation,
+                                   image.keywords, image.favorite})),
+              0);
+  }
+
+  MainFrame* Build() {
+    frame = new MainFrame();
+    return frame;
+  }
+
+  std::vector<std::string> Row(long row) const {
+    std::vector<std::string> cells;
+    for (int column = 0; column < frame->ImageList()->GetColumnCount(); ++column) {
+      cells.push_back(ListItemText(frame->ImageList(), row, column).utf8_string());
+    }
+    return cells;
+  }
+
+  std::string Status() const { return frame->GetStatusBar()->GetStatusText(0).utf8_string(); }
+
+  std::vector<int> ListedIds() const {
+    std::vector<int> ids;
+    for (long row = 0; row < frame->ImageList()->GetItemCount(); ++row) {
+      ids.push_back(ParseLeadingInt(ListItemText(frame->ImageList(), row, 0).utf8_string()));
+    }
+    return ids;
+  }
+
+  TempCatalogue catalogue;
+  MainFrame* frame = nullptr;
+};
+
+TEST_F(MainWindow, ListShowsTheCatalogueInCaptureDateOrder) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Insert(kVeil);
+  Build();
+  wxListCtrl* list = frame->ImageList();
+  ASSERT_EQ(list->GetColumnCount(), 7);
+  const char* headings[] = {"Id", "Fav", "Date", "Type", "Name", "Const", "Keywords"};
+  for (int column = 0; column < 7; ++column) {
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(column, item);
+    EXPECT_EQ(item.GetText(), headings[column]);
+  }
+  ASSERT_EQ(list->GetItemCount(), 3);
+  EXPECT_EQ(Row(0),
+            (std::vector<std::string>{"0007", "", "2020-01-15", "Dark Nebula", "Horsehead", "Ori", "narrowband"}));
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"0042", "X", "2021-10-02", "Galaxy", "M 31 - Andromeda Galaxy", "And",
+                                              "wide field"}));
+  EXPECT_EQ(Row(2),
+            (std::vector<std::string>{"12345", "", "2022-08-30", "Supernova Remnant", "NGC 6960", "Cyg", "mosaic"}));
+  EXPECT_EQ(Status(), "3 images in database");
+  EXPECT_EQ(frame->ListModel().RowId(2), 12345);
+}
+
+TEST_F(MainWindow, EmptyCatalogueCountsZero) {
+  Build();
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+  EXPECT_EQ(Status(), "0 images in database");
+}
+
+TEST_F(MainWindow, RefreshFollowsTheTableAndDropsTheSelection) {
+  Insert(kAndromeda);
+  Build();
+  frame->ImageList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  ASSERT_EQ(frame->ImageList()->GetSelectedItemCount(), 1);
+  Insert(kHorsehead);
+  frame->RefreshImageList(false);
+  EXPECT_EQ(frame->ImageList()->GetSelectedItemCount(), 0);
+  EXPECT_EQ(ListedIds(), (std::vector<int>{7, 42}));
+  EXPECT_EQ(Status(), "2 images in database");
+  ASSERT_EQ(DbExecute("delete from image"), 0);
+  frame->RefreshImageList(false);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+  EXPECT_EQ(Status(), "0 images in database");
+}
+
+TEST_F(MainWindow, WindowFrameAndCharacterUnit) {
+  Build();
+  EXPECT_EQ(frame->GetTitle(), "Skyfolio - version 1.0");
+  EXPECT_EQ(frame->GetName(), "frame");
+  EXPECT_EQ(frame->ImageList()->GetName(), "listCtrl");
+  EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
+  EXPECT_EQ(frame->ImageList()->GetWindowStyleFlag() & wxLC_SINGLE_SEL, wxLC_SINGLE_SEL);
+  const SkyfolioApp& app = wxGetApp();
+  int width = 0;
+  int height = 0;
+  frame->GetTextExtent("W", &width, &height);
+  EXPECT_EQ(app.charUnit, width - 1);
+  EXPECT_EQ(app.charHeight, height);
+  EXPECT_EQ(DateEditDefaultWidth(), 10 * app.charUnit);
+  EXPECT_EQ(frame->GetBackgroundColour(), wxColour(80, 80, 80));
+  EXPECT_EQ(frame->GetMinSize(), wxDefaultSize);
+  EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
+}
+
+TEST_F(MainWindow, CommandButtonsCarryTheirIdentifiersAndTips) {
+  Build();
+  const std::vector<std::pair<int, const char*>> buttons = {
+      {MainFrame::ID_ADD_IMAGE, "Add a new image. Press the SHIFT key to copy the info from the last added image"},
+      {MainFrame::ID_PASTE_IMAGE, "Paste in the image from the clipboard"},
+      {MainFrame::ID_DELETE_IMAGE, "Delete the selected image"},
+      {MainFrame::ID_SLIDESHOW, "Start a slideshow of the currently listed images"},
+      {MainFrame::ID_PREFERENCES, "Preferences and settings"},
+      {MainFrame::ID_ABOUT, "About"},
+      {MainFrame::ID_USER_MANUAL, "User manual"},
+  };
+  for (const auto& [id, tip] : buttons) {
+    auto* button = wxDynamicCast(frame->FindWindow(id), wxButton);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_EQ(button->GetToolTipText(), tip) << id;
+    EXPECT_EQ(button->GetName(), "button") << id;
+  }
+  EXPECT_NE(frame->FindWindow(MainFrame::ID_SEARCH), nullptr);
+}
+
+TEST_F(MainWindow, YearAndMonthCombosFromSavedValues) {
+  const int thisYear = wxDateTime::Now().GetYear();
+  struct Case {
+    int savedYear;
+    int savedMonth;
+    wxString year;
+    wxString month;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, "", ""},
+      {thisYear - 11, 13, "", ""},  // older than the combo's years, no such month
+      {thisYear - 10, 1, wxString::Format("%d", thisYear - 10), "Jan"},
+      {thisYear, 12, wxString::Format("%d", thisYear), "Dec"},
+  };
+  for (const Case& c : cases) {
+    wxGetApp().settings.filterYear = c.savedYear;
+    wxGetApp().settings.filterMonth = c.savedMonth;
+    MainFrame* built = Build();
+    ASSERT_EQ(built->YearFilter()->GetCount(), 12u);
+    EXPECT_EQ(built->YearFilter()->GetString(0), "");
+    for (int i = 1; i <= 11; ++i)
+      EXPECT_EQ(built->YearFilter()->GetString(i), wxString::Format("%d", thisYear - 11 + i));
+    EXPECT_EQ(built->YearFilter()->GetValue(), c.year) << c.savedYear;
+    ASSERT_EQ(built->MonthFilter()->GetCount(), 13u);
+    EXPECT_EQ(built->MonthFilter()->GetValue(), c.month) << c.savedMonth;
+    built->Destroy();
+    frame = nullptr;
+  }
+}
+
+TEST_F(MainWindow, SavedTypeAndConstellationAreSelected) {
+  struct Case {
+    const char* saved;
+    wxString first;  // the entry after the empty one
+    wxString shown;
+    unsigned extra;  // entries beyond the list and the empty one
+  };
+  const std::vector<Case> cases = {
+      {"", "Asteroid", "", 0},
+      {"Comet", "Asteroid", "Comet", 0},
+      {"Quasar", "Quasar", "Quasar", 1},  // no longer in the list: shown first
+  };
+  const unsigned types =
+      static_cast<unsigned>(ParseLeadingInt(QueryValue("select count(*) from settings where name='type'")));
+  for (const Case& c : cases) {
+    wxGetApp().settings.filterType = c.saved;
+    MainFrame* built = Build();
+    wxComboBox* combo = built->TypeFilter();
+    ASSERT_EQ(combo->GetCount(), types + 1 + c.extra) << c.saved;
+    EXPECT_EQ(combo->GetString(0), "");
+    EXPECT_EQ(combo->GetString(1), c.first);
+    EXPECT_EQ(combo->GetValue(), c.shown);
+    built->Destroy();
+    frame = nullptr;
+  }
+
+  wxGetApp().settings.filterType = "";
+  wxGetApp().settings.filterConstellation = "Cyg";
+  Build();
+  EXPECT_EQ(frame->ConstellationFilter()->GetString(0), "");
+  EXPECT_EQ(frame->ConstellationFilter()->GetValue(), "Cyg");
+}
+
+TEST_F(MainWindow, SavedFilterNarrowsTheFirstList) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Insert(kVeil);
+  AppSettings& settings = wxGetApp().settings;
+  settings.filterName = "O'Neil";
+  Build();
+  EXPECT_EQ(frame->NameFilter()->GetStoredValue(), "O'Neil");
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+
+  frame->Destroy();
+  settings = AppSettings();
+  settings.filterType = "Galaxy";
+  settings.filterFavorite = true;
+  settings.filterKeywords = "wide";
+  Build();
+  EXPECT_EQ(ListedIds(), (std::vector<int>{42}));
+  std::string condition;
+  frame->BuildFilterClause(condition, false);
+  EXPECT_EQ(condition, " type like 'Galaxy%'  and  keywords like '%wide%'  and  favorite='Y' ");
+}
+
+TEST_F(MainWindow, SearchStoresTheFilterAndTheNextRunStartsWithIt) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Insert(kVeil);
+  Build();
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+  ASSERT_EQ(frame->ImageList()->GetItemCount(), 3);
+
+  frame->TypeFilter()->SetStringSelection("Dark Nebula");
+  frame->NameFilter()->SetStoredValue("  Horse'\\ ");
+  frame->MonthFilter()->SetStringSelection("Jan");
+  // Changing the controls alone does not touch the list...
+  Pump(50);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 3);
+  // ...and a refresh other than Search uses them without storing them.
+  frame->RefreshImageList(false);
+  EXPECT_EQ(Status(), "0 images in database");
+  EXPECT_TRUE(wxGetApp().settings.filterType.empty());
+  EXPECT_TRUE(wxGetApp().settings.filterName.empty());
+  EXPECT_EQ(wxGetApp().settings.filterMonth, 0);
+
+  wxWindow* search = frame->FindWindow(MainFrame::ID_SEARCH);
+  wxUIActionSimulator input;
+  input.MouseMove(search->GetScreenRect().GetPosition() + wxPoint(5, 5));
+  input.MouseClick();
+  // The name, with a quote and a backslash no row has, lists nothing.
+  AppSettings& settings = wxGetApp().settings;
+  ASSERT_TRUE(WaitFor([&] { return settings.filterType == "Dark Nebula"; }, 5000)) << Status();
+  EXPECT_EQ(Status(), "0 images in database");
+  EXPECT_EQ(settings.filterMonth, 1);
+  EXPECT_EQ(settings.filterName, "Horse'\\");
+
+  frame->NameFilter()->SetStoredValue("Horse");
+  input.MouseClick();
+  ASSERT_TRUE(WaitFor([&] { return Status() == "1 images in database"; }, 5000)) << Status();
+  EXPECT_EQ(ListedIds(), (std::vector<int>{7}));
+
+  // What shutdown and the next start-up do with it.
+  SaveSettings(settings);
+  EXPECT_EQ(QueryValue("select value from settings where name='filter_name'"), "Horse");
+  EXPECT_EQ(QueryValue("select value from settings where name='filter_type'"), "Dark Nebula");
+  EXPECT_EQ(QueryValue("select value from settings where name='filter_month'"), "1");
+  frame->Destroy();
+  frame = nullptr;
+  settings = AppSettings();
+  LoadSavedSettings(settings);
+  Build();
+  EXPECT_EQ(frame->TypeFilter()->GetValue(), "Dark Nebula");
+  EXPECT_EQ(frame->MonthFilter()->GetValue(), "Jan");
+  EXPECT_EQ(frame->NameFilter()->GetStoredValue(), "Horse");
+  EXPECT_EQ(ListedIds(), (std::vector<int>{7}));
+}
+
+TEST_F(MainWindow, AboutButtonOpensTheAboutDialogModally) {
+  Build();
+  wxCommandEvent click(wxEVT_BUTTON, MainFrame::ID_ABOUT);
+  click.SetEventObject(frame->FindWindow(MainFrame::ID_ABOUT));
+  wxTEST_DIALOG(frame->FindWindow(MainFrame::ID_ABOUT)->GetEventHandler()->ProcessEvent(click),
+                wxExpectDismissableModal<AboutDialog>(wxID_OK));
+}
+
+}  // namespace
