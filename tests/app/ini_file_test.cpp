@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/temp_catalogue.h"
+#include "support/temp_folder.h"
 
 namespace {
 

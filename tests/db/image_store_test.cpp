@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/text_util.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/temp_catalogue.h"
@@ -78,6 +79,31 @@ class ImageStore : public ::testing::Test {
         {id}));
   }
 
+  /// The record's fields in the same order and form as StoredRow; a NUL
+  /// favourite shows as \0.
+  static std::string Fields(const ImageRecord& r) {
+    const std::string favorite = r.favorite ? std::string(1, r.favorite) : "\\0";
+    const std::string fields[] = {r.name.str(),
+                                  r.captureDate.str(),
+                                  r.catalogNumbers.str(),
+                                  r.type.str(),
+                                  r.scope.str(),
+                                  std::to_string(r.aperture),
+                                  std::to_string(r.focalLength),
+                                  FormatDecimal1(r.fRatio),
+                                  r.camera.str(),
+                                  r.filter.str(),
+                                  r.keywords.str(),
+                                  favorite,
+                                  r.exposure.str(),
+                                  r.notes.str(),
+                                  std::to_string(r.phaseOfMoon),
+                                  r.constellation.str()};
+    std::string joined;
+    for (const std::string& field : fields) joined += (&field == fields ? "" : "|") + field;
+    return joined;
+  }
+
   TempCatalogue catalogue;
 };
 
@@ -128,22 +154,8 @@ TEST_F(ImageStore, UpdateWritesEveryFieldButTheId) {
   ImageRecord read;
   read.id = record.id;
   ASSERT_EQ(ImageSelect(read), 0);
-  EXPECT_EQ(read.catalogNumbers.str(), "NGC 224");
-  EXPECT_EQ(read.name.str(), "M 31");
-  EXPECT_EQ(read.type.str(), "Galaxy Cluster");
-  EXPECT_EQ(read.captureDate.str(), "2021-01-02");
-  EXPECT_EQ(read.keywords.str(), "core");
-  EXPECT_EQ(read.scope.str(), "RC 8");
-  EXPECT_EQ(read.aperture, 203);
-  EXPECT_EQ(read.focalLength, 1624);
-  EXPECT_FLOAT_EQ(read.fRatio, 8.0f);
-  EXPECT_EQ(read.camera.str(), "ASI 2600");
-  EXPECT_EQ(read.filter.str(), "L");
-  EXPECT_EQ(read.exposure.str(), "60 x 180s");
-  EXPECT_EQ(read.favorite, 'N');
-  EXPECT_EQ(read.notes.str(), "reprocessed");
-  EXPECT_EQ(read.phaseOfMoon, 75);
-  EXPECT_EQ(read.constellation.str(), "Tri");
+  EXPECT_EQ(Fields(read),
+            "M 31|2021-01-02|NGC 224|Galaxy Cluster|RC 8|203|1624|8.0|ASI 2600|L|core|N|60 x 180s|reprocessed|75|Tri");
 
   // The other row is untouched.
   ImageRecord untouched;
@@ -174,22 +186,7 @@ TEST_F(ImageStore, NullColumnsReadAsEmptyOrZero) {
   record.id = 7;
   ASSERT_EQ(ImageSelect(record), 0);
   EXPECT_EQ(record.id, 7);
-  EXPECT_EQ(record.catalogNumbers.str(), "");
-  EXPECT_EQ(record.name.str(), "");
-  EXPECT_EQ(record.type.str(), "");
-  EXPECT_EQ(record.captureDate.str(), "");
-  EXPECT_EQ(record.keywords.str(), "");
-  EXPECT_EQ(record.scope.str(), "");
-  EXPECT_EQ(record.aperture, 0);
-  EXPECT_EQ(record.focalLength, 0);
-  EXPECT_EQ(record.fRatio, 0);
-  EXPECT_EQ(record.camera.str(), "");
-  EXPECT_EQ(record.filter.str(), "");
-  EXPECT_EQ(record.exposure.str(), "");
-  EXPECT_EQ(record.favorite, '\0');
-  EXPECT_EQ(record.notes.str(), "");
-  EXPECT_EQ(record.phaseOfMoon, 0);
-  EXPECT_EQ(record.constellation.str(), "");
+  EXPECT_EQ(Fields(record), "|||||0|0|0.0||||\\0|||0|");
 }
 
 TEST_F(ImageStore, LongStoredTextsAreCutBetweenCharacters) {

@@ -202,3 +202,17 @@ ExpectEqual() {
 FolderFingerprint() {
   (cd "$1" && find . -printf '%y %p\n' | LC_ALL=C sort && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
 }
+
+# Starts the program as run NAME, expects start-up to stop with a message
+# box saying MESSAGE, answers it and expects a non-zero exit status.
+ExpectStartUpFailure() {
+  local name=$1 message=$2 pid box
+  StartProgram "$name"
+  pid=$STARTED_PID
+  box=$(WaitForWindow "$pid" '^Skyfolio$' 60)
+  Note "message box $box is up"
+  AnswerWithReturn "$pid" "$box"
+  WaitForExit "$pid" 30
+  [ "$EXIT_STATUS" -ne 0 ] || Fail "the program ended with status 0 after failing to start"
+  ExpectEqual "$(cat "$WORK/messages-$name.txt")" "$message" "the message box text"
+}

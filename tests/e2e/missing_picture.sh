@@ -11,15 +11,7 @@ MakeWorkingFolder
 rm "$WORK/Resources/moon_phase_100.png"
 FolderFingerprint "$DATA" > "$WORK/before.txt"
 
-StartProgram run
-pid=$STARTED_PID
-box=$(WaitForWindow "$pid" '^Skyfolio$' 60)
-Note "message box $box is up"
-AnswerWithReturn "$pid" "$box"
-WaitForExit "$pid" 30
-[ "$EXIT_STATUS" -ne 0 ] || Fail "the program ended with status 0 after failing to start"
-
-ExpectEqual "$(cat "$WORK/messages-run.txt")" "Unable to load the symbology set!" "the message box text"
+ExpectStartUpFailure run "Unable to load the symbology set!"
 
 LogMessages > "$WORK/log-messages.txt"
 ExpectLine "$WORK/log-messages.txt" "Skyfolio version 1.0 starting..."

@@ -12,15 +12,7 @@ empty="$WORK/no catalogue here"
 mkdir "$empty"
 WriteIni "$empty"
 
-StartProgram run
-pid=$STARTED_PID
-box=$(WaitForWindow "$pid" '^Skyfolio$' 60)
-Note "message box $box is up"
-AnswerWithReturn "$pid" "$box"
-WaitForExit "$pid" 30
-[ "$EXIT_STATUS" -ne 0 ] || Fail "the program ended with status 0 after failing to start"
-
-ExpectEqual "$(cat "$WORK/messages-run.txt")" "Unable to connect to database!" "the message box text"
+ExpectStartUpFailure run "Unable to connect to database!"
 
 LogMessages > "$WORK/log-messages.txt"
 ExpectLine "$WORK/log-messages.txt" "Data folder is '$empty'."

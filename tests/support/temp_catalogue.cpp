@@ -1,33 +1,12 @@
 #include "support/temp_catalogue.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "db/catalogue_db.h"
 
 namespace fs = std::filesystem;
-
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "skyfolio test \xCE\xA9 XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) {
-    ADD_FAILURE() << "cannot create a temporary folder";
-    return;
-  }
-  path = buffer.data();
-}
-
-TempFolder::~TempFolder() {
-  std::error_code error;
-  if (!path.empty()) fs::remove_all(path, error);
-}
-
-std::string TempFolder::Join(const std::string& name) const { return (fs::path(path) / name).string(); }
 
 void CopyTemplateCatalogue(const std::string& folder) {
   fs::path from(SKYFOLIO_TEMPLATE_CATALOGUE);

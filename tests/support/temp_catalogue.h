@@ -1,24 +1,10 @@
 #pragma once
-/// Test helpers: a fresh temporary folder, and a fresh catalogue connected
-/// through the program's own database layer.
+/// Test helper: a fresh catalogue connected through the program's own
+/// database layer.
 
 #include <string>
 
-/// A new folder under the temporary directory, removed with its contents at
-/// destruction. Its name holds a blank and a non-ASCII letter on purpose.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& Path() const { return path; }
-  std::string Join(const std::string& name) const;
-
- private:
-  std::string path;
-};
+#include "support/temp_folder.h"
 
 /// A copy of the template catalogue in a TempFolder, connected with
 /// DbConnect. One per test process (the server starts once per process).

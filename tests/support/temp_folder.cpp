@@ -1,5 +1,4 @@
-// TempFolder alone, for the sanitised test build: the full test support
-// library pulls in the database layer, which is not built with the sanitisers.
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,12 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "support/temp_catalogue.h"
-
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "skyfolio asan \xCE\xA9 XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "skyfolio test \xCE\xA9 XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (!::mkdtemp(buffer.data())) {
