@@ -50,6 +50,10 @@ class ResultSet {
   int Int(unsigned column) const;
   double Decimal(unsigned column) const;
 
+  /// The current row's column texts (null for NULL); they live as long as
+  /// this result, so a caller may keep them.
+  MYSQL_ROW CurrentRow() const { return row; }
+
  private:
   struct Free {
     void operator()(MYSQL_RES* r) const { mysql_free_result(r); }

@@ -9,27 +9,22 @@
 #include "db/catalogue_db.h"
 #include "main/filter_clause.h"
 
-void ImageListModel::FreeResult::operator()(MYSQL_RES* stored) const { mysql_free_result(stored); }
-
 int ImageListModel::Load(std::string_view condition) {
   Clear();
-  MYSQL* connection = DbHandle();
-  const std::string sql = ImageListStatement(condition);
-  if (!connection || mysql_real_query(connection, sql.data(), sql.size()) != 0) return 1;
-  result.reset(mysql_store_result(connection));
+  result = DbQuery(ImageListStatement(condition));
   if (!result) return 1;
-  if (mysql_num_fields(result.get()) != kFieldCount) {
+  if (result.FieldCount() != kFieldCount) {
     Clear();
     return 1;
   }
-  rows.reserve(static_cast<std::size_t>(mysql_num_rows(result.get())));
-  while (MYSQL_ROW row = mysql_fetch_row(result.get())) rows.push_back(row);
+  rows.reserve(static_cast<std::size_t>(result.RowCount()));
+  while (result.Next()) rows.push_back(result.CurrentRow());
   return 0;
 }
 
 void ImageListModel::Clear() {
   rows.clear();
-  result.reset();
+  result = ResultSet();
   ownRows.clear();
   ownTexts.clear();
 }

@@ -3,15 +3,14 @@
 /// it asks this model for each visible cell, so a refresh costs little more
 /// than the statement itself, whatever the size of the catalogue.
 
-#include <mysql.h>
-
 #include <array>
 #include <cstddef>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "db/catalogue_db.h"
 
 class ImageListModel {
  public:
@@ -72,12 +71,9 @@ class ImageListModel {
   static std::string_view Field(Row row, int field);
   static std::string RowCellText(Row row, int column);
 
-  struct FreeResult {
-    void operator()(MYSQL_RES* result) const;
-  };
   // Rows point into the stored result, which is kept instead of copied: a
   // refresh then costs no more than the statement itself.
-  std::unique_ptr<MYSQL_RES, FreeResult> result;
+  ResultSet result;
   // Rows appended one by one own their texts here; a deque keeps them in place.
   std::deque<std::array<std::string, kFieldCount>> ownTexts;
   std::deque<std::array<const char*, kFieldCount>> ownRows;
