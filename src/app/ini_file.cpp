@@ -1,6 +1,7 @@
 #include "app/ini_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,9 +40,14 @@ void IniFile::Trim(std::string& text) {
 }
 
 int IniFile::Load() {
+  attempted = true;
   std::FILE* probe = std::fopen(path.c_str(), "r");
   if (!probe) {
-    std::FILE* created = std::fopen(path.c_str(), "w+");
+    // Only a file that is not there is created: one that exists but cannot
+    // be read (permissions, a folder of that name) is the user's and stays
+    // as it is.
+    if (errno != ENOENT) return 1;
+    std::FILE* created = std::fopen(path.c_str(), "wx");
     if (!created) return 1;
     std::fputc('\n', created);
     std::fclose(created);
@@ -104,7 +110,7 @@ int IniFile::HandleLine(std::string line, std::string& currentSection) {
 
 void IniFile::GetValue(std::string_view section, std::string_view key, std::string_view defaultValue,
                        std::string& out) {
-  if (!loaded) Load();
+  if (!attempted) Load();
   // Lookups compare against the stored (possibly cut) section and key.
   std::string_view wantedSection = Utf8Prefix(section, sizeof(IniEntry::section) - 1);
   std::string_view wantedKey = Utf8Prefix(key, sizeof(IniEntry::key) - 1);

@@ -18,14 +18,14 @@ class IniFile {
  public:
   explicit IniFile(std::string path);
 
-  /// Reads the whole file, creating it empty when it does not exist.
-  /// 0 on success, 1 on failure.
+  /// Reads the whole file, creating it empty when it does not exist. 1 when
+  /// it cannot be read (an existing file is then left untouched), else 0.
   int Load();
 
   /// The value of the first key line of `section` named `key`, or
-  /// `defaultValue` (cut to 127 bytes) when there is none. Loads first.
-  void GetValue(std::string_view section, std::string_view key, std::string_view defaultValue,
-                std::string& out);
+  /// `defaultValue` (cut to 127 bytes) when there is none. Loads first,
+  /// once: an unreadable file gives the defaults.
+  void GetValue(std::string_view section, std::string_view key, std::string_view defaultValue, std::string& out);
 
   bool IsLoaded() const { return loaded; }
   const SlotArray& Entries() const { return entries; }
@@ -39,6 +39,7 @@ class IniFile {
   std::string path;
   SlotArray entries;
   bool loaded = false;
+  bool attempted = false;
 };
 
 /// Copies `text` into the fixed buffer, cut at a UTF-8 character boundary

@@ -1,8 +1,10 @@
 #include <wx/app.h>
 
+#include "app/memory_tuning.h"
 #include "app/skyfolio_app.h"
 
 int main(int argc, char** argv) {
+  ReuseLargeBuffers();
   wxApp::SetInstance(new SkyfolioApp);
   return wxEntry(argc, argv);
 }

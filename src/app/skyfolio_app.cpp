@@ -1,27 +1,38 @@
 #include "app/skyfolio_app.h"
 
+#include <wx/dcscreen.h>
 #include <wx/image.h>
-#include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/stdpaths.h>
 
 #include "app/folders.h"
 #include "app/ini_file.h"
 #include "app/log.h"
 #include "app/version.h"
+#include "app/version_check.h"
+#include "controls/date_edit_ctrl.h"
 #include "db/catalogue_db.h"
 #include "db/update_script.h"
 
 SkyfolioApp& wxGetApp() { return *static_cast<SkyfolioApp*>(wxApp::GetInstance()); }
 
-void ShowNotice(const wxString& message, wxWindow* parent) {
-  wxMessageBox(message, kDisplayName, wxOK | wxICON_EXCLAMATION, parent);
-}
-
 SkyfolioApp::SkyfolioApp() = default;
+
+void SkyfolioApp::MeasureCharUnit() {
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  wxCoord width = 0;
+  wxCoord height = 0;
+  dc.GetTextExtent("W", &width, &height);
+  charUnit = width - 1 < 0 ? 10 : width - 1;
+  charHeight = height;
+  SetDateEditDefaultWidth(10 * charUnit);
+}
 
 bool SkyfolioApp::OnInit() {
   if (!wxApp::OnInit()) return false;
   wxInitAllImageHandlers();
+  MeasureCharUnit();
 
   if (!LogOpen(kLogFileName)) {
     ShowNotice("Unable to open log file!");
@@ -34,6 +45,7 @@ bool SkyfolioApp::OnInit() {
 
   {
     IniFile ini(kIniFileName);
+    if (ini.Load() != 0) LogText(std::string("Unable to read '") + kIniFileName + "': the default settings apply.");
     std::string value;
     ini.GetValue("GENERAL", "DataFolder", "", value);
     settings.dataFolder = value.empty() ? settings.applicationFolder : value;

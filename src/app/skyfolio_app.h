@@ -7,6 +7,7 @@
 
 #include "app/app_settings.h"
 #include "app/icon_set.h"
+#include "controls/notices.h"
 
 class SkyfolioApp : public wxApp {
  public:
@@ -14,6 +15,10 @@ class SkyfolioApp : public wxApp {
   ~SkyfolioApp() override;
 
   bool OnInit() override;
+
+  /// Measures `charUnit` and `charHeight` on the default GUI font. Start-up
+  /// calls it before any window is built; so does the window tests' main.
+  void MeasureCharUnit();
 
   IconSet iconSet;
   int charUnit = 7;
@@ -26,9 +31,6 @@ class SkyfolioApp : public wxApp {
 
 /// The one application object.
 SkyfolioApp& wxGetApp();
-
-/// Shows a start-up or notice box: caption "Skyfolio", OK, exclamation icon.
-void ShowNotice(const wxString& message, wxWindow* parent = nullptr);
 
 /// Creates and shows the program's main window; start-up's last step.
 wxWindow* CreateMainWindow();

@@ -143,7 +143,13 @@ int DbConnect(const std::string& dataFolder, std::string& errorText) {
     return 1;
   }
   connection = OpenConnection("db", 0, errorText);
-  if (!connection) return 1;
+  if (!connection) {
+    // A half-open catalogue would keep the server's files and the lock busy
+    // until the process ends.
+    EndServer();
+    ReleaseLock();
+    return 1;
+  }
   return 0;
 }
 
@@ -163,11 +169,6 @@ int DbExecute(std::string_view sql) {
   // A statement that returns rows must have them read before the next one.
   if (MYSQL_RES* result = mysql_store_result(connection)) mysql_free_result(result);
   return 0;
-}
-
-std::string& DbEscapeInPlace(std::string& text) {
-  text = SqlEscape(text);
-  return text;
 }
 
 ResultSet DbQuery(std::string_view sql) {
@@ -191,9 +192,7 @@ unsigned long long ResultSet::RowCount() const { return result ? mysql_num_rows(
 
 const MYSQL_FIELD* ResultSet::Fields() const { return result ? mysql_fetch_fields(result.get()) : nullptr; }
 
-bool ResultSet::IsNull(unsigned column) const {
-  return !row || column >= FieldCount() || row[column] == nullptr;
-}
+bool ResultSet::IsNull(unsigned column) const { return !row || column >= FieldCount() || row[column] == nullptr; }
 
 std::string_view ResultSet::Text(unsigned column) const {
   if (IsNull(column)) return {};

@@ -24,9 +24,6 @@ MYSQL* DbHandle();
 /// Sends one statement; any result it produces is read and discarded.
 int DbExecute(std::string_view sql);
 
-/// Replaces `text` by its form inside a single-quoted SQL literal.
-std::string& DbEscapeInPlace(std::string& text);
-
 /// A stored result, freed when it goes out of scope.
 class ResultSet {
  public:

@@ -43,7 +43,9 @@ int ImageSelect(ImageRecord& record) {
   record.filter = result.Text(10);
   record.exposure = result.Text(11);
   std::string_view favorite = result.Text(12);
-  record.favorite = favorite.empty() ? '\0' : favorite.front();
+  // A row without a mark is not a favourite; a NUL here would be written
+  // back into the row by the next update.
+  record.favorite = favorite.empty() ? 'N' : favorite.front();
   record.notes = result.Text(13);
   record.phaseOfMoon = result.Int(14);
   record.constellation = result.Text(15);

@@ -10,7 +10,3 @@ int RunUpdateScript(const std::string& scriptPath = "./SkyfolioUpdate.sql");
 /// True when the database's "Version" differs from the program's version;
 /// `message` then holds the warning to show (naming the database's version).
 bool DatabaseVersionWarning(std::string& message);
-
-/// Warns in a message box when the database's version differs from the
-/// program's. Returns 0.
-int CheckDatabaseVersion();

@@ -14,7 +14,7 @@
 #include "controls/date_edit_ctrl.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/form_helpers.h"
-#include "db/settings_fillers.h"
+#include "controls/settings_fillers.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_list_ctrl.h"
 #include "main/filter_controls.h"
@@ -132,13 +132,9 @@ MainFrame::~MainFrame() {
 }
 
 void MainFrame::MeasureCharUnit() {
-  int width = 0;
-  int height = 0;
-  GetTextExtent("W", &width, &height);
-  SkyfolioApp& app = wxGetApp();
-  app.charUnit = width - 1 < 0 ? 10 : width - 1;
-  app.charHeight = height;
-  SetDateEditDefaultWidth(10 * app.charUnit);
+  // Start-up measured already; measuring again keeps the window's own order
+  // of construction and costs nothing.
+  wxGetApp().MeasureCharUnit();
 }
 
 void MainFrame::SetFrameIcon() {

@@ -1,13 +1,17 @@
 #include "app/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct IniCase {
   const char* name;
@@ -44,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"HeaderWithBlanks", "   [GENERAL]   \nDataFolder=x\n", "GENERAL", "DataFolder", "x"},
         IniCase{"BrokenHeaderKeepsSection", "[A]\n[GENERAL\nDataFolder=x\n", "A", "DataFolder", "x"},
         IniCase{"BrokenHeaderIsNoSection", "[A]\n[GENERAL\nDataFolder=x\n", "GENERAL", "DataFolder", "<default>"},
-        IniCase{"KeyBeforeHeaderIsInEmptySection", "DataFolder=x\n[GENERAL]\n", "GENERAL", "DataFolder",
-                "<default>"},
+        IniCase{"KeyBeforeHeaderIsInEmptySection", "DataFolder=x\n[GENERAL]\n", "GENERAL", "DataFolder", "<default>"},
         IniCase{"KeyBeforeHeaderFoundInEmptySection", "DataFolder=x\n[GENERAL]\n", "", "DataFolder", "x"},
         IniCase{"EmptySectionName", "[]\nKey=v\n", "", "Key", "v"},
         IniCase{"EmptyValueIsNotDefault", "[GENERAL]\nDataFolder=\n", "GENERAL", "DataFolder", ""},
@@ -70,6 +73,33 @@ TEST(IniFile, MissingFileIsCreatedAndGivesDefaults) {
   ASSERT_TRUE(created.good());
   std::string content((std::istreambuf_iterator<char>(created)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, "\n");
+}
+
+TEST(IniFile, UnreadableFileIsLeftAloneAndGivesDefaults) {
+  TempFolder folder;
+  std::string path = folder.Join("Skyfolio.ini");
+  { std::ofstream(path) << "[GENERAL]\nDataFolder=/home/user/stars\n"; }
+  fs::permissions(folder.Path(), fs::perms::all);
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+  // Root reads anything: take another user's rights for the attempt.
+  bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
+  IniFile ini(path);
+  int status = ini.Load();
+  std::string value;
+  ini.GetValue("GENERAL", "DataFolder", "fallback", value);
+  if (asRoot) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(value, "fallback");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream kept(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "[GENERAL]\nDataFolder=/home/user/stars\n");
 }
 
 TEST(IniFile, UncreatableFileFailsAndGivesDefaults) {

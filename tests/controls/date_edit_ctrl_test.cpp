@@ -46,6 +46,7 @@ class DateField : public ::testing::Test {
  protected:
   void SetUp() override {
     frame = new wxFrame(nullptr, wxID_ANY, "date field", wxPoint(50, 50), wxSize(400, 200));
+    SetDateEditDefaultWidth(150);
     field = new wxDateEditCtrl(frame, wxID_ANY, wxEmptyString, wxPoint(20, 20));
   }
   void TearDown() override {

@@ -77,13 +77,6 @@ TEST(CatalogueDb, ExecuteReportsRejectedStatementsAndDrainsResults) {
   EXPECT_EQ(QueryValue("select 1"), "1");
 }
 
-TEST(CatalogueDb, EscapeInPlace) {
-  std::string text = "O'Neil's";
-  EXPECT_EQ(DbEscapeInPlace(text), "O\\'Neil\\'s");
-  std::string empty;
-  EXPECT_EQ(DbEscapeInPlace(empty), "");
-}
-
 TEST(CatalogueTool, RefusesAFolderThatHoldsACatalogue) {
   TempFolder folder;
   CopyTemplateCatalogue(folder.Path());

@@ -180,13 +180,18 @@ TEST_F(ImageStore, MissingIdsFailToReadButUpdateAndDeleteSucceed) {
   EXPECT_EQ(QueryValue("select name from image"), "Andromeda Galaxy");
 }
 
-TEST_F(ImageStore, NullColumnsReadAsEmptyOrZero) {
+TEST_F(ImageStore, NullColumnsReadAsEmptyOrZeroAndNoFavourite) {
   ASSERT_EQ(DbExecute("insert into image(id) values (7)"), 0);
   ImageRecord record = Stale();
   record.id = 7;
   ASSERT_EQ(ImageSelect(record), 0);
   EXPECT_EQ(record.id, 7);
-  EXPECT_EQ(Fields(record), "|||||0|0|0.0||||\\0|||0|");
+  EXPECT_EQ(Fields(record), "|||||0|0|0.0||||N|||0|");
+
+  // Written back, an unmarked row becomes a plain "not a favourite", never a NUL.
+  record.captureDate = "2020-01-01";  // the one column the server insists on
+  ASSERT_EQ(ImageUpdate(record), 0);
+  EXPECT_EQ(QueryValue("select favorite from image where id=7"), "N");
 }
 
 TEST_F(ImageStore, LongStoredTextsAreCutBetweenCharacters) {

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   }
   wxSetAssertHandler(FailOnAssert);
   wxInitAllImageHandlers();
+  wxGetApp().MeasureCharUnit();
   int status = RUN_ALL_TESTS();
   wxEntryCleanup();
   return status;

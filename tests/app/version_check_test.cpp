@@ -5,6 +5,7 @@
 
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
+#include "app/version_check.h"
 #include "db/update_script.h"
 #include "support/gui_test.h"
 #include "support/temp_catalogue.h"

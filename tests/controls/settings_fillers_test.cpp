@@ -1,4 +1,4 @@
-#include "db/settings_fillers.h"
+#include "controls/settings_fillers.h"
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>

@@ -1,6 +1,8 @@
-#include <wx/string.h>
+#include "app/version_check.h"
 
-#include "app/skyfolio_app.h"
+#include <string>
+
+#include "controls/notices.h"
 #include "db/update_script.h"
 
 int CheckDatabaseVersion() {

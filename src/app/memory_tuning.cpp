@@ -1,0 +1,26 @@
+#include "app/memory_tuning.h"
+
+#include <malloc.h>
+
+namespace {
+
+// Freed memory at the top of the heap beyond this goes back to the system:
+// a few pictures' worth stays for reuse.
+constexpr int kKeepFreeBytes = 512 * 1024 * 1024;
+
+}  // namespace
+
+void ReuseLargeBuffers() {
+  // Blocks above the mapping threshold (32 MB at most) would always be
+  // mapped afresh; from the heap they are reused once freed.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, kKeepFreeBytes);
+  mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+}
+
+void ReleaseLargeBuffers() {
+  mallopt(M_MMAP_MAX, 65536);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  mallopt(M_TOP_PAD, 0);
+  malloc_trim(0);
+}

@@ -1,0 +1,12 @@
+#pragma once
+/// How the process's allocator treats big picture buffers.
+
+/// Keeps freed big blocks (a 24-megapixel picture is a 72 MB buffer) in the
+/// process for the next one, instead of handing them back to the system and
+/// faulting them in page by page on the next turn, scale or bitmap. Call once
+/// at start-up, before any picture is loaded.
+void ReuseLargeBuffers();
+
+/// The allocator's own behaviour again: big blocks are mapped and unmapped
+/// one by one. For the benchmark that shows the difference.
+void ReleaseLargeBuffers();

@@ -1,0 +1,162 @@
+#include "controls/picture_tools.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <wx/file.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// libpng's "up" row filter: on photographs it compresses almost as well as
+// the adaptive choice at a fraction of the time.
+constexpr int kPngFilterUp = 0x20;
+
+/// Collects what the toolkit would have shown in a pop-up.
+class CollectingLog : public wxLog {
+ public:
+  std::string text;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override {
+    if (level > wxLOG_Warning) return;
+    if (!text.empty()) text += " ";
+    text += message.utf8_string();
+  }
+};
+
+/// Routes the toolkit's log messages into `log` while it lives.
+class ScopedLogTarget {
+ public:
+  explicit ScopedLogTarget(wxLog* log) : previous(wxLog::SetActiveTarget(log)) {}
+  ~ScopedLogTarget() { wxLog::SetActiveTarget(previous); }
+  ScopedLogTarget(const ScopedLogTarget&) = delete;
+  ScopedLogTarget& operator=(const ScopedLogTarget&) = delete;
+
+ private:
+  wxLog* previous;
+};
+
+std::string ErrnoText(const std::string& what, const std::string& path) {
+  return what + " '" + path + "': " + std::strerror(errno);
+}
+
+/// Flushes the folder's entry of a renamed file, so the new name survives a
+/// power loss too.
+void SyncFolder(const fs::path& folder) {
+  int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
+}  // namespace
+
+bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& reason) {
+  image = wxImage();
+  reason.clear();
+  CollectingLog collected;
+  bool loaded = false;
+  {
+    ScopedLogTarget target(&collected);
+    loaded = image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY);
+  }
+  if (!loaded || !image.IsOk()) {
+    image = wxImage();
+    reason = "Cannot read the picture '" + path + "'";
+    if (!collected.text.empty()) reason += ": " + collected.text;
+    return false;
+  }
+  if (!HasPixels(SizeOf(image))) {
+    image = wxImage();
+    reason = "The picture '" + path + "' has no pixels";
+    return false;
+  }
+  return true;
+}
+
+wxImage RotateQuarter(const wxImage& image, bool clockwise) { return image.Rotate90(clockwise); }
+
+wxImage MirrorPicture(const wxImage& image) { return image.Mirror(true); }
+
+wxImage FlipPicture(const wxImage& image) { return image.Mirror(false); }
+
+wxImage ApplyOrientation(const wxImage& image, const Orientation& orientation) {
+  if (orientation.IsIdentity()) return image;
+  // At most one intermediate copy is alive besides the source.
+  wxImage mirrored = orientation.Mirrored() ? image.Mirror(true) : image;
+  switch (orientation.QuarterTurns()) {
+    case 1:
+      return mirrored.Rotate90(true);
+    case 2:
+      return mirrored.Rotate180();
+    case 3:
+      return mirrored.Rotate90(false);
+    default:
+      return mirrored;
+  }
+}
+
+wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality quality) {
+  PixelSize fitted = FitInBox(SizeOf(image), box);
+  if (!HasPixels(fitted)) return wxImage();
+  if (fitted == SizeOf(image)) return image;
+  return image.Scale(fitted.width, fitted.height, quality);
+}
+
+bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason) {
+  reason.clear();
+  if (!image.IsOk()) {
+    reason = "No picture to write to '" + path + "'";
+    return false;
+  }
+  fs::path target(path);
+  fs::path folder = target.parent_path();
+  std::string pattern = (folder / TemporaryPictureTemplate(target.filename().string())).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    reason = ErrnoText("Cannot create a file beside", path);
+    return false;
+  }
+  std::string temporary(name.data());
+  ::fchmod(descriptor, 0644);
+
+  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+  image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilterUp);
+  bool written = false;
+  CollectingLog collected;
+  {
+    ScopedLogTarget target(&collected);
+    wxFile file(descriptor);
+    {
+      wxFileOutputStream out(file);
+      written = out.IsOk() && image.SaveFile(out, wxBITMAP_TYPE_PNG) && out.GetLastError() == wxSTREAM_NO_ERROR;
+    }
+    file.Detach();  // closed below, after the flush
+  }
+  if (written && ::fsync(descriptor) != 0) written = false;
+  if (::close(descriptor) != 0) written = false;
+  if (!written) {
+    reason = "Cannot write the picture '" + path + "'";
+    if (!collected.text.empty()) reason += ": " + collected.text;
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    reason = ErrnoText("Cannot give the written picture its name", path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}

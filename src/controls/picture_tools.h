@@ -1,0 +1,41 @@
+#pragma once
+/// Reading, turning, scaling and writing pictures, for every window that
+/// handles them. Nothing here shows a message: failures come back with the
+/// reason, for the log.
+
+#include <wx/image.h>
+
+#include <string>
+
+#include "controls/picture_rules.h"
+
+/// Loads the picture at `path` (any handler's format) without the toolkit's
+/// error pop-up. False, with `reason` set, when it cannot be read or has no
+/// pixels; `image` is then left invalid.
+bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& reason);
+
+inline PixelSize SizeOf(const wxImage& image) {
+  return image.IsOk() ? PixelSize{image.GetWidth(), image.GetHeight()} : PixelSize{};
+}
+
+/// A quarter turn; clockwise when `clockwise`.
+wxImage RotateQuarter(const wxImage& image, bool clockwise = true);
+/// Left and right exchanged.
+wxImage MirrorPicture(const wxImage& image);
+/// Top and bottom exchanged.
+wxImage FlipPicture(const wxImage& image);
+/// `image` turned and mirrored as `orientation` says (a copy; the same
+/// picture when the orientation changes nothing).
+wxImage ApplyOrientation(const wxImage& image, const Orientation& orientation);
+
+/// `image` scaled to fit inside `box` with its proportions kept (see
+/// FitInBox); an invalid picture when either has no pixels.
+wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality quality = wxIMAGE_QUALITY_BILINEAR);
+
+/// Writes `image` as a PNG file at `path`. The picture goes to a temporary
+/// name in the same folder first and is renamed into place when complete and
+/// flushed, so no reader ever finds half a file under the final name, and a
+/// failed write leaves nothing behind. Compression favours speed (a 24 MP
+/// picture saves in about a fifth of the default time, a few per cent
+/// larger). Sets the PNG options on `image`. False with `reason` on failure.
+bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason);

@@ -1,0 +1,142 @@
+#include "controls/picture_tools.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/gui_test.h"
+#include "support/temp_folder.h"
+#include "support/test_pictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Counts what reaches the toolkit's log, where a pop-up would come from.
+class CountingLog : public wxLog {
+ public:
+  int messages = 0;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString&) override { ++messages; }
+};
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+  if (SizeOf(a) != SizeOf(b)) return false;
+  return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PictureTools, UnreadablePicturesFailQuietlyWithAReason) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(8, 6), folder.Join("good.png")));
+  {
+    std::ifstream in(folder.Join("good.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(folder.Join("truncated.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  std::ofstream(folder.Join("text.png")) << "not a picture\n";
+  std::ofstream(folder.Join("empty.jpg"));
+
+  CountingLog log;
+  wxLog* previous = wxLog::SetActiveTarget(&log);
+  for (const char* name : {"truncated.png", "text.png", "empty.jpg", "missing.png"}) {
+    wxImage image;
+    std::string reason;
+    EXPECT_FALSE(LoadPictureQuietly(folder.Join(name), image, reason)) << name;
+    EXPECT_FALSE(image.IsOk()) << name;
+    EXPECT_NE(reason.find(name), std::string::npos) << reason;
+  }
+  wxImage image;
+  std::string reason;
+  EXPECT_TRUE(LoadPictureQuietly(folder.Join("good.png"), image, reason)) << reason;
+  wxLog::SetActiveTarget(previous);
+
+  EXPECT_EQ(log.messages, 0);
+  EXPECT_TRUE(SamePixels(image, PatternPicture(8, 6)));
+}
+
+TEST(PictureTools, OrientationMatchesTheOperationsInOrder) {
+  const wxImage source = PatternPicture(5, 3);
+  for (const std::string steps : {"R", "M", "F", "MR", "RM", "RF", "FRM", "RRR", "MFR"}) {
+    Orientation orientation;
+    wxImage stepped = source;
+    for (char step : steps) {
+      if (step == 'R') orientation.RotateClockwise(), stepped = RotateQuarter(stepped);
+      if (step == 'M') orientation.Mirror(), stepped = MirrorPicture(stepped);
+      if (step == 'F') orientation.Flip(), stepped = FlipPicture(stepped);
+    }
+    wxImage composed = ApplyOrientation(source, orientation);
+    EXPECT_TRUE(SamePixels(composed, stepped)) << steps;
+    EXPECT_EQ(SizeOf(composed), orientation.Apply(SizeOf(source))) << steps;
+  }
+  // A quarter turn clockwise puts the bottom-left corner at the top left.
+  wxImage turned = RotateQuarter(source);
+  EXPECT_EQ(wxColour(turned.GetRed(0, 0), turned.GetGreen(0, 0), turned.GetBlue(0, 0)), PatternPixel(0, 2));
+}
+
+TEST(PictureTools, ScaleToFitKeepsProportions) {
+  wxImage scaled = ScaleToFit(PatternPicture(60, 40), {30, 30});
+  EXPECT_EQ(SizeOf(scaled), (PixelSize{30, 20}));
+  EXPECT_FALSE(ScaleToFit(wxImage(), {30, 30}).IsOk());
+  EXPECT_FALSE(ScaleToFit(PatternPicture(6, 4), {0, 30}).IsOk());
+}
+
+TEST(PictureTools, SavedPictureAppearsWholeUnderItsNameOnly) {
+  TempFolder folder;
+  const std::string path = folder.Join("00042.png");
+  wxImage picture = PatternPicture(64, 48);
+  std::string reason;
+  ASSERT_TRUE(SavePngAtomically(picture, path, reason)) << reason;
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"00042.png"});
+  wxImage back;
+  ASSERT_TRUE(LoadPictureQuietly(path, back, reason)) << reason;
+  EXPECT_TRUE(SamePixels(back, PatternPicture(64, 48)));
+
+  // Replacing an existing picture leaves one complete file.
+  wxImage other = PatternPicture(10, 10);
+  ASSERT_TRUE(SavePngAtomically(other, path, reason)) << reason;
+  ASSERT_TRUE(LoadPictureQuietly(path, back, reason)) << reason;
+  EXPECT_EQ(SizeOf(back), (PixelSize{10, 10}));
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"00042.png"});
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::others_read, fs::perms::others_read);
+}
+
+TEST(PictureTools, FailedSaveLeavesNothingBehind) {
+  TempFolder folder;
+  wxImage picture = StarField(300, 200);
+  std::string reason;
+  EXPECT_FALSE(SavePngAtomically(picture, folder.Join("missing folder/00001.png"), reason));
+  EXPECT_NE(reason.find("00001.png"), std::string::npos) << reason;
+
+  // A disk that fills up part-way through the write: files may not grow
+  // past 1 kB for a moment.
+  struct rlimit previous {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = previous;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool saved = SavePngAtomically(picture, folder.Join("00002.png"), reason);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_NE(reason.find("00002.png"), std::string::npos) << reason;
+  EXPECT_TRUE(FilesIn(folder.Path()).empty());
+}
+
+}  // namespace

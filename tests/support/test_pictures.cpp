@@ -1,0 +1,104 @@
+#include "support/test_pictures.h"
+
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+/// A small, fast, deterministic generator: the field has 24 million
+/// pixels of noise.
+class XorShift {
+ public:
+  explicit XorShift(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  std::uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<std::uint32_t>(state >> 32);
+  }
+  double Unit() { return Next() / 4294967296.0; }
+
+ private:
+  std::uint64_t state;
+};
+
+unsigned char Clamp255(double value) { return static_cast<unsigned char>(std::clamp(value, 0.0, 255.0)); }
+
+}  // namespace
+
+wxColour PatternPixel(int x, int y) {
+  return wxColour(static_cast<unsigned char>(x % 256), static_cast<unsigned char>(y % 256),
+                  static_cast<unsigned char>((x / 256 + 16 * (y / 256) + 7) % 256));
+}
+
+wxImage PatternPicture(int width, int height) {
+  wxImage image(width, height, false);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      wxColour colour = PatternPixel(x, y);
+      image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+    }
+  }
+  return image;
+}
+
+wxImage StarField(int width, int height, unsigned seed) {
+  wxImage image(width, height, false);
+  unsigned char* pixels = image.GetData();
+  XorShift random(seed);
+  // Sky: a gradient towards one corner (light pollution), a faint glow and noise.
+  const double glowX = width * 0.6;
+  const double glowY = height * 0.4;
+  const double glowRadius = std::max(1.0, std::min(width, height) * 0.3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double gradient = 12.0 * (x + y) / (width + height);
+      const double dx = (x - glowX) / glowRadius;
+      const double dy = (y - glowY) / glowRadius;
+      const double glow = 30.0 * std::exp(-(dx * dx + dy * dy));
+      const double noise = (random.Next() & 15);
+      unsigned char* pixel = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+      pixel[0] = Clamp255(10 + gradient + glow * 1.2 + noise);
+      pixel[1] = Clamp255(8 + gradient + glow * 0.4 + noise);
+      pixel[2] = Clamp255(14 + gradient + glow * 0.8 + noise);
+    }
+  }
+  // Stars: many faint, few bright, each a small soft disc with a tint.
+  const long stars = static_cast<long>(width) * height / 2000;
+  for (long i = 0; i < stars; ++i) {
+    const int cx = static_cast<int>(random.Unit() * width);
+    const int cy = static_cast<int>(random.Unit() * height);
+    const double brightness = std::pow(random.Unit(), 4.0);
+    const double radius = 0.8 + 4.0 * brightness;
+    const double tint = random.Unit() - 0.5;
+    const int reach = static_cast<int>(std::ceil(radius * 2));
+    for (int y = std::max(0, cy - reach); y <= std::min(height - 1, cy + reach); ++y) {
+      for (int x = std::max(0, cx - reach); x <= std::min(width - 1, cx + reach); ++x) {
+        const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        const double light = (80 + 175 * brightness) * std::exp(-d2 / (radius * radius));
+        unsigned char* pixel = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+        pixel[0] = Clamp255(pixel[0] + light * (1 + tint * 0.3));
+        pixel[1] = Clamp255(pixel[1] + light);
+        pixel[2] = Clamp255(pixel[2] + light * (1 - tint * 0.3));
+      }
+    }
+  }
+  return image;
+}
+
+bool WriteTestPicture(const wxImage& image, const std::string& path) {
+  wxString name = wxString::FromUTF8(path);
+  wxString extension = wxFileName(name).GetExt().Lower();
+  wxBitmapType type = wxBITMAP_TYPE_PNG;
+  if (extension == "jpg" || extension == "jpeg") {
+    type = wxBITMAP_TYPE_JPEG;
+  } else if (extension == "bmp") {
+    type = wxBITMAP_TYPE_BMP;
+  } else if (extension == "tif" || extension == "tiff") {
+    type = wxBITMAP_TYPE_TIFF;
+  }
+  return image.SaveFile(name, type);
+}

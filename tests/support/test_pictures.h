@@ -1,0 +1,25 @@
+#pragma once
+/// Test helper: pictures made here, so no test or benchmark picture comes
+/// from elsewhere.
+
+#include <wx/colour.h>
+#include <wx/image.h>
+
+#include <string>
+
+/// A picture whose every pixel is known (see PatternPixel): turns, mirrors
+/// and crops can be checked pixel by pixel.
+wxImage PatternPicture(int width, int height);
+
+/// The colour PatternPicture puts at (x, y); different for every pixel of a
+/// picture up to 256×256.
+wxColour PatternPixel(int x, int y);
+
+/// A night-sky picture: dark noisy background, a faint glow, and stars of
+/// every brightness with soft edges, as a camera records them. The same
+/// seed gives the same picture. Benchmarks use 6000×4000 (24 megapixels).
+wxImage StarField(int width, int height, unsigned seed = 1);
+
+/// Writes `image` to `path`, in the format its extension names (png, jpg,
+/// bmp, tif). False when it could not be written.
+bool WriteTestPicture(const wxImage& image, const std::string& path);
