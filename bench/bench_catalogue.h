@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/image_record.h"
+#include "support/image_rows.h"
 
 /// Catalogue sizes, in image rows, that every benchmark runs at, smallest first.
 inline constexpr int kBenchCatalogueSizes[] = {10000, 100000};
@@ -29,7 +30,3 @@ int FillImageRows(int rows);
 /// The ids of the rows of table `image`.
 std::vector<int> ImageIds();
 
-/// The image record that the catalogue holds at position `serial` (from 1):
-/// varied object types, catalogue numbers, names, constellations, capture
-/// dates over ten years, equipment, keywords and notes.
-ImageRecord RealisticImage(int serial);

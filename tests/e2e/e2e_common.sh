@@ -14,6 +14,9 @@ set -euo pipefail
 
 E2E_STARTED=()
 
+# The main window's title, as a WaitForWindow pattern.
+readonly kMainTitle='^Skyfolio - version 1\.0$'
+
 Fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -105,6 +108,12 @@ WriteIni() {
 Probe() {
   local sql=$1 folder=${2:-$DATA}
   "$PROBE" "$folder" "$sql" || Fail "the probe could not run \"$sql\" on $folder"
+}
+
+# SetSetting NAME VALUE: stores VALUE (written as inside an SQL literal) as
+# the settings row NAME of $DATA.
+SetSetting() {
+  Probe "update settings set value='$2' where name='$1'"
 }
 
 IsRunning() {
@@ -215,4 +224,31 @@ ExpectStartUpFailure() {
   WaitForExit "$pid" 30
   [ "$EXIT_STATUS" -ne 0 ] || Fail "the program ended with status 0 after failing to start"
   ExpectEqual "$(cat "$WORK/messages-$name.txt")" "$message" "the message box text"
+}
+
+# StartMain TAG: starts the program as run TAG and waits for its main window;
+# sets STARTED_PID and MAIN_WINDOW.
+StartMain() {
+  StartProgram "$1"
+  MAIN_WINDOW=$(WaitForWindow "$STARTED_PID" "$kMainTitle" 60)
+}
+
+# CloseMain TAG: closes the main window of the run started last and expects
+# the process to end with status 0.
+CloseMain() {
+  CloseWindow "$MAIN_WINDOW"
+  WaitForExit "$STARTED_PID" 60
+  ExpectEqual "$EXIT_STATUS" 0 "exit status of run $1"
+}
+
+# StartAndClose TAG: one run of the program that only opens and closes its
+# main window.
+StartAndClose() {
+  StartMain "$1"
+  CloseMain "$1"
+}
+
+# ExpectNoMessageBox TAG: run TAG showed no message box (needs the spy).
+ExpectNoMessageBox() {
+  [ ! -s "$WORK/messages-$1.txt" ] || Fail "run $1 showed a message box: $(cat "$WORK/messages-$1.txt")"
 }

@@ -8,7 +8,6 @@ ParseArguments "$@"
 RequireDisplay
 MakeWorkingFolder
 
-readonly kMainTitle='^Skyfolio - version 1\.0$'
 
 Probe "insert into image(captureDate,type,catalogNumbers,name,constellation,keywords,favorite) values
   ('2021-10-02','Galaxy','M 31','Andromeda Galaxy','And','wide field','Y'),
@@ -18,9 +17,6 @@ Probe "insert into image(captureDate,type,catalogNumbers,name,constellation,keyw
 # A filter of every kind. The year lies outside the year list and the name
 # has blanks around it: the window shows the empty year and searches the
 # trimmed name, and that is what a search stores.
-SetSetting() {
-  Probe "update settings set value='$2' where name='$1'"
-}
 SetSetting filter_type 'Galaxy'
 SetSetting filter_year '1990'
 SetSetting filter_month '10'
@@ -36,25 +32,18 @@ Settings() {
 before=$(Settings)
 
 # Start 1: closed untouched, the saved filter comes back unchanged.
-StartProgram run1
-window=$(WaitForWindow "$STARTED_PID" "$kMainTitle" 60)
-CloseWindow "$window"
-WaitForExit "$STARTED_PID" 60
-ExpectEqual "$EXIT_STATUS" 0 "exit status of start 1"
+StartAndClose run1
 ExpectEqual "$(Settings)" "$before" "the filter settings after a start without a search"
 
 # Start 2: a click into the image list, then Shift+Tab goes back to the
 # last control of the filter panel, the Search button, and Space presses it.
-StartProgram run2
-window=$(WaitForWindow "$STARTED_PID" "$kMainTitle" 60)
-eval "$(xdotool getwindowgeometry --shell "$window")"
+StartMain run2
+eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW")"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 || Fail "cannot click into the image list"
 sleep 0.5
 xdotool key --clearmodifiers --delay 100 shift+Tab space || Fail "cannot press Search"
 sleep 1
-CloseWindow "$window"
-WaitForExit "$STARTED_PID" 60
-ExpectEqual "$EXIT_STATUS" 0 "exit status of start 2"
+CloseMain run2
 ExpectEqual "$(Probe "select value from settings where name='filter_year'")" 0 "filter_year after the search"
 ExpectEqual "$(Probe "select value from settings where name='filter_name'")" "O'Neil \\ Ω" \
   "filter_name after the search (trimmed, escaped exactly once)"
@@ -71,6 +60,6 @@ ExpectEqual "$(Probe "select count(*) from image")" 3 "images after two runs"
 LogMessages > "$WORK/log-messages.txt"
 ExpectEqual "$(grep -c '^Skyfolio version 1\.0 starting\.\.\.$' "$WORK/log-messages.txt")" 2 "version lines in the log"
 for run in 1 2; do
-  [ ! -s "$WORK/messages-run$run.txt" ] || Fail "start $run showed a message box: $(cat "$WORK/messages-run$run.txt")"
+  ExpectNoMessageBox "run$run"
 done
 Note "passed"

@@ -8,26 +8,18 @@ ParseArguments "$@"
 RequireDisplay
 MakeWorkingFolder
 
-readonly kMainTitle='^Skyfolio - version 1\.0$'
 applicationFolder=$(dirname "$(readlink -f "$SKYFOLIO")")
 
 # Values the program must read and write back unchanged, and one it must
 # replace (a zero interval becomes 3).
-Probe "update settings set value='0' where name='settings_slideShowInterval'"
-Probe "update settings set value='O''Neil \\\\ Ω' where name='filter_name'"
+SetSetting settings_slideShowInterval 0
+SetSetting filter_name "O''Neil \\\\ Ω"
 ExpectEqual "$(Probe "select value from settings where name='filter_name'")" "O'Neil \\ Ω" "the prepared filter_name"
 
 for run in 1 2; do
   Note "start $run"
-  StartProgram "run$run"
-  pid=$STARTED_PID
-  window=$(WaitForWindow "$pid" "$kMainTitle" 60)
-  Note "window $window is up"
-  CloseWindow "$window"
-  WaitForExit "$pid" 60
-  ExpectEqual "$EXIT_STATUS" 0 "exit status of start $run"
-
-  [ ! -s "$WORK/messages-run$run.txt" ] || Fail "start $run showed a message box: $(cat "$WORK/messages-run$run.txt")"
+  StartAndClose "run$run"
+  ExpectNoMessageBox "run$run"
   # The embedded server keeps quiet on a plain start.
   if grep -Eiq 'mysql|mariadb|innodb|\[(ERROR|Warning|Note)\]' "$WORK/run$run.err"; then
     Fail "the database server wrote to stderr: $(cat "$WORK/run$run.err")"

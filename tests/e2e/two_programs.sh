@@ -8,7 +8,6 @@ ParseArguments "$@"
 RequireDisplay
 MakeWorkingFolder
 
-readonly kMainTitle='^Skyfolio - version 1\.0$'
 
 StartProgram first
 first=$STARTED_PID

@@ -1,0 +1,43 @@
+#pragma once
+/// Test helpers that change process-wide state for one scope and put it back.
+
+#include <clocale>
+#include <filesystem>
+#include <string>
+
+/// Switches every locale category to `name` (say "de_DE.UTF-8", whose
+/// decimal separator is a comma) until the end of the scope. Check
+/// IsActive(): the locale may not be installed.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* name) : previous(std::setlocale(LC_ALL, nullptr)) {
+    active = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ScopedLocale() { std::setlocale(LC_ALL, previous.c_str()); }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+  bool IsActive() const { return active; }
+
+ private:
+  std::string previous;
+  bool active = false;
+};
+
+/// Makes `folder` the working folder until the end of the scope: the
+/// program reads its INI file, Resources and update script from there.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous, ignored);
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path previous;
+};
