@@ -1,3 +1,5 @@
+#include "app/version_check.h"
+
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 
@@ -5,38 +7,11 @@
 
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
-#include "app/version_check.h"
 #include "db/update_script.h"
 #include "support/gui_test.h"
 #include "support/temp_catalogue.h"
 
 namespace {
-
-/// What a message box showed.
-struct ShownBox {
-  bool shown = false;
-  std::string caption;
-  std::string message;
-  long style = 0;
-};
-
-/// Answers a message box with OK and remembers what it showed.
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
- public:
-  explicit ExpectMessageBox(ShownBox* box) : box(box) {}
-
- protected:
-  int OnInvoked(wxMessageDialog* dialog) const override {
-    box->shown = true;
-    box->caption = dialog->GetCaption().utf8_string();
-    box->message = dialog->GetMessage().utf8_string();
-    box->style = dialog->GetMessageDialogStyle();
-    return wxID_OK;
-  }
-
- private:
-  ShownBox* box;
-};
 
 TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
   TempCatalogue catalogue;
@@ -56,10 +31,10 @@ TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
     ShownBox box;
     const bool expected = *c.message != '\0';
     if (expected) {
-      wxTEST_DIALOG(EXPECT_EQ(CheckDatabaseVersion(), 0), ExpectMessageBox(&box));
+      wxTEST_DIALOG(EXPECT_EQ(CheckDatabaseVersion(), 0), RecordMessageBox(&box));
     } else {
       // A box here would be answered and recorded, and then fail the check below.
-      wxTEST_DIALOG(EXPECT_EQ(CheckDatabaseVersion(), 0), ExpectMessageBox(&box).Optional());
+      wxTEST_DIALOG(EXPECT_EQ(CheckDatabaseVersion(), 0), RecordMessageBox(&box).Optional());
     }
     EXPECT_EQ(box.shown, expected);
     EXPECT_EQ(box.message, c.message);

@@ -8,6 +8,7 @@
 
 #include "db/sql_text.h"
 #include "support/process.h"
+#include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -35,11 +36,12 @@ TEST(CatalogueDb, FolderWithoutCatalogueFailsAndGainsNothing) {
 TEST(CatalogueDb, RelativeDataFolderIsResolvedFromTheWorkingFolder) {
   TempFolder folder;
   CopyTemplateCatalogue(folder.Path());
-  fs::path previous = fs::current_path();
-  fs::current_path(fs::path(folder.Path()).parent_path());
   std::string errorText;
-  int status = DbConnect(fs::path(folder.Path()).filename().string(), errorText);
-  fs::current_path(previous);
+  int status = 1;
+  {
+    WorkingFolder parent(fs::path(folder.Path()).parent_path());
+    status = DbConnect(fs::path(folder.Path()).filename().string(), errorText);
+  }
   ASSERT_EQ(status, 0) << errorText;
   EXPECT_EQ(QueryValue("select count(*) from image"), "0");
   DbClose();
@@ -50,7 +52,8 @@ TEST(CatalogueDb, SecondProgramOnTheSameCatalogueFailsAtOnce) {
   ASSERT_TRUE(catalogue.Connected());
   std::string output;
   auto start = std::chrono::steady_clock::now();
-  int status = RunCommand(std::string(SKYFOLIO_SQL_PROBE) + " " + ShellQuote(catalogue.DataFolder()) + " 'select 1'", output);
+  int status =
+      RunCommand(std::string(SKYFOLIO_SQL_PROBE) + " " + ShellQuote(catalogue.DataFolder()) + " 'select 1'", output);
   auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_NE(status, 0);
   EXPECT_NE(output.find("in use"), std::string::npos) << output;

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <string>
 
 #include "db/equipment_store.h"
 #include "db/image_store.h"
+#include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 
 namespace {
@@ -17,14 +17,13 @@ class GermanLocale : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(catalogue.Connected());
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    if (!german.IsActive()) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 6.3);
     ASSERT_STREQ(probe, "6,3") << "the locale did not switch the decimal separator";
   }
-  void TearDown() override { std::setlocale(LC_ALL, "C"); }
-
   TempCatalogue catalogue;
+  ScopedLocale german{"de_DE.UTF-8"};
 };
 
 TEST_F(GermanLocale, DecimalsAreWrittenAndReadWithAPoint) {

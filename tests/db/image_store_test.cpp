@@ -7,6 +7,7 @@
 #include "app/text_util.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
+#include "support/image_rows.h"
 #include "support/temp_catalogue.h"
 
 namespace {
@@ -20,22 +21,6 @@ std::string Repeat(std::string_view piece, std::size_t times) {
 class ImageStore : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(catalogue.Connected()); }
-
-  static ImageRecord Sample() {
-    ImageRecord record;
-    record.catalogNumbers = "M 31";
-    record.name = "Andromeda Galaxy";
-    record.type = "Galaxy";
-    record.captureDate = "2020-10-17";
-    record.scope = "Newton 200/1000";
-    record.aperture = 200;
-    record.focalLength = 1000;
-    record.fRatio = 5.0f;
-    record.favorite = 'Y';
-    record.phaseOfMoon = 0;
-    record.constellation = "And";
-    return record;
-  }
 
   /// A record whose every field differs from what any test row holds.
   static ImageRecord Stale() {
@@ -59,61 +44,18 @@ class ImageStore : public ::testing::Test {
     return record;
   }
 
-  static void ExpectStale(const ImageRecord& record) {
-    const ImageRecord stale = Stale();
-    EXPECT_EQ(record.name.str(), stale.name.str());
-    EXPECT_EQ(record.captureDate.str(), stale.captureDate.str());
-    EXPECT_EQ(record.notes.str(), stale.notes.str());
-    EXPECT_EQ(record.constellation.str(), stale.constellation.str());
-    EXPECT_EQ(record.aperture, -1);
-    EXPECT_EQ(record.fRatio, -1);
-    EXPECT_EQ(record.favorite, '?');
-    EXPECT_EQ(record.phaseOfMoon, -1);
-  }
-
-  /// The row's columns by name, in the statements' order, joined with "|".
-  static std::string StoredRow(int id) {
-    return QueryValue(FormatSql(
-        "select concat_ws('|',name,captureDate,catalogNumbers,type,scope,aperture,focalLength,fRatio,camera,filter,"
-        "keywords,favorite,exposure,notes,phaseOfMoon,constellation) from image where id=%d",
-        {id}));
-  }
-
-  /// The record's fields in the same order and form as StoredRow; a NUL
-  /// favourite shows as \0.
-  static std::string Fields(const ImageRecord& r) {
-    const std::string favorite = r.favorite ? std::string(1, r.favorite) : "\\0";
-    const std::string fields[] = {r.name.str(),
-                                  r.captureDate.str(),
-                                  r.catalogNumbers.str(),
-                                  r.type.str(),
-                                  r.scope.str(),
-                                  std::to_string(r.aperture),
-                                  std::to_string(r.focalLength),
-                                  FormatDecimal1(r.fRatio),
-                                  r.camera.str(),
-                                  r.filter.str(),
-                                  r.keywords.str(),
-                                  favorite,
-                                  r.exposure.str(),
-                                  r.notes.str(),
-                                  std::to_string(r.phaseOfMoon),
-                                  r.constellation.str()};
-    std::string joined;
-    for (const std::string& field : fields) joined += (&field == fields ? "" : "|") + field;
-    return joined;
-  }
+  static void ExpectStale(const ImageRecord& record) { EXPECT_EQ(ImageFields(record), ImageFields(Stale())); }
 
   TempCatalogue catalogue;
 };
 
 TEST_F(ImageStore, IdsCountFromOneAndMaxIdFollowsTheTable) {
   EXPECT_EQ(ImageMaxId(), 0);
-  ImageRecord first = Sample();
+  ImageRecord first = SampleImage();
   ASSERT_EQ(ImageInsert(first), 0);
   EXPECT_EQ(first.id, 1);
   EXPECT_EQ(ImageMaxId(), 1);
-  ImageRecord second = Sample();
+  ImageRecord second = SampleImage();
   ASSERT_EQ(ImageInsert(second), 0);
   EXPECT_EQ(second.id, 2);
   EXPECT_EQ(ImageMaxId(), 2);
@@ -125,11 +67,13 @@ TEST_F(ImageStore, IdsCountFromOneAndMaxIdFollowsTheTable) {
 }
 
 TEST_F(ImageStore, UpdateWritesEveryFieldButTheId) {
-  ImageRecord record = Sample();
+  ImageRecord record = SampleImage();
   ASSERT_EQ(ImageInsert(record), 0);
-  ImageRecord other = Sample();
+  ImageRecord other = SampleImage();
   ASSERT_EQ(ImageInsert(other), 0);
-  EXPECT_EQ(StoredRow(record.id), "Andromeda Galaxy|2020-10-17|M 31|Galaxy|Newton 200/1000|200|1000|5.0||||Y|||0|And");
+  EXPECT_EQ(StoredImageFields(record.id),
+            "Andromeda Galaxy|2020-10-17|M 31|Galaxy|Newton 200/1000|200|1000|5.0|ASI 294|L-Pro|wide field|Y|40 x 300s|"
+            "calm night|0|And");
 
   record.catalogNumbers = "NGC 224";
   record.name = "M 31";
@@ -148,13 +92,13 @@ TEST_F(ImageStore, UpdateWritesEveryFieldButTheId) {
   record.phaseOfMoon = 75;
   record.constellation = "Tri";
   ASSERT_EQ(ImageUpdate(record), 0);
-  EXPECT_EQ(StoredRow(record.id),
+  EXPECT_EQ(StoredImageFields(record.id),
             "M 31|2021-01-02|NGC 224|Galaxy Cluster|RC 8|203|1624|8.0|ASI 2600|L|core|N|60 x 180s|reprocessed|75|Tri");
 
   ImageRecord read;
   read.id = record.id;
   ASSERT_EQ(ImageSelect(read), 0);
-  EXPECT_EQ(Fields(read),
+  EXPECT_EQ(ImageFields(read),
             "M 31|2021-01-02|NGC 224|Galaxy Cluster|RC 8|203|1624|8.0|ASI 2600|L|core|N|60 x 180s|reprocessed|75|Tri");
 
   // The other row is untouched.
@@ -166,7 +110,7 @@ TEST_F(ImageStore, UpdateWritesEveryFieldButTheId) {
 }
 
 TEST_F(ImageStore, MissingIdsFailToReadButUpdateAndDeleteSucceed) {
-  ImageRecord record = Sample();
+  ImageRecord record = SampleImage();
   ASSERT_EQ(ImageInsert(record), 0);
 
   ImageRecord missing = Stale();
@@ -186,7 +130,7 @@ TEST_F(ImageStore, NullColumnsReadAsEmptyOrZeroAndNoFavourite) {
   record.id = 7;
   ASSERT_EQ(ImageSelect(record), 0);
   EXPECT_EQ(record.id, 7);
-  EXPECT_EQ(Fields(record), "|||||0|0|0.0||||N|||0|");
+  EXPECT_EQ(ImageFields(record), "|||||0|0|0.0||||N|||0|");
 
   // Written back, an unmarked row becomes a plain "not a favourite", never a NUL.
   record.captureDate = "2020-01-01";  // the one column the server insists on
@@ -220,7 +164,7 @@ TEST_F(ImageStore, FocalRatioIsWrittenWithOneDecimal) {
       {0.0f, "0.0"},
   };
   for (const Case& c : cases) {
-    ImageRecord record = Sample();
+    ImageRecord record = SampleImage();
     record.fRatio = c.fRatio;
     ASSERT_EQ(ImageInsert(record), 0);
     EXPECT_EQ(QueryValue(FormatSql("select fRatio from image where id=%d", {record.id})), c.stored) << c.fRatio;
@@ -232,7 +176,7 @@ TEST_F(ImageStore, FocalRatioIsWrittenWithOneDecimal) {
 }
 
 TEST_F(ImageStore, LookupByCatalogNumbers) {
-  ImageRecord m31 = Sample();
+  ImageRecord m31 = SampleImage();
   ASSERT_EQ(ImageInsert(m31), 0);
   ASSERT_EQ(DbExecute("insert into image(catalogNumbers,constellation) values ('IC 1805','Cas')"), 0);
   ASSERT_EQ(DbExecute(FormatSql("insert into image(catalogNumbers,name) values ('NGC 7000','%s')",
@@ -259,7 +203,7 @@ TEST_F(ImageStore, LookupByCatalogNumbers) {
 }
 
 TEST_F(ImageStore, FailedStatementsReportOneAndLeaveTheRecord) {
-  ImageRecord stored = Sample();
+  ImageRecord stored = SampleImage();
   ASSERT_EQ(ImageInsert(stored), 0);
   ASSERT_EQ(DbExecute("drop table image"), 0);
 

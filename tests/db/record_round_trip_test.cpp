@@ -11,6 +11,7 @@
 #include "db/equipment_store.h"
 #include "db/image_store.h"
 #include "db/sql_text.h"
+#include "support/image_rows.h"
 #include "support/temp_catalogue.h"
 
 namespace {
@@ -78,27 +79,6 @@ class RoundTrip : public ::testing::Test {
   int settingsRows = 0;
 };
 
-ImageRecord PlainImage() {
-  ImageRecord record;
-  record.catalogNumbers = "NGC 7000";
-  record.name = "North America";
-  record.type = "Emission Nebula";
-  record.captureDate = "2021-08-14";
-  record.keywords = "widefield";
-  record.scope = "Refractor 80/480";
-  record.aperture = 80;
-  record.focalLength = 480;
-  record.fRatio = 6.0f;
-  record.camera = "ASI 294";
-  record.filter = "Dual Band";
-  record.exposure = "40 x 300s";
-  record.favorite = 'Y';
-  record.notes = "calm night";
-  record.phaseOfMoon = 25;
-  record.constellation = "Cyg";
-  return record;
-}
-
 void PutTexts(ImageRecord& record, const HostileText& text) {
   Put(record.catalogNumbers, text);
   Put(record.name, text);
@@ -128,30 +108,11 @@ void ExpectStoredAsTyped(const ImageRecord& record) {
   for (const auto& [column, typed] : columns) EXPECT_EQ(Stored("image", column, record.id), typed) << column;
 }
 
-void ExpectSameImage(const ImageRecord& read, const ImageRecord& written) {
-  EXPECT_EQ(read.catalogNumbers.str(), written.catalogNumbers.str());
-  EXPECT_EQ(read.name.str(), written.name.str());
-  EXPECT_EQ(read.type.str(), written.type.str());
-  EXPECT_EQ(read.captureDate.str(), written.captureDate.str());
-  EXPECT_EQ(read.keywords.str(), written.keywords.str());
-  EXPECT_EQ(read.scope.str(), written.scope.str());
-  EXPECT_EQ(read.aperture, written.aperture);
-  EXPECT_EQ(read.focalLength, written.focalLength);
-  EXPECT_FLOAT_EQ(read.fRatio, written.fRatio);
-  EXPECT_EQ(read.camera.str(), written.camera.str());
-  EXPECT_EQ(read.filter.str(), written.filter.str());
-  EXPECT_EQ(read.exposure.str(), written.exposure.str());
-  EXPECT_EQ(read.favorite, written.favorite);
-  EXPECT_EQ(read.notes.str(), written.notes.str());
-  EXPECT_EQ(read.phaseOfMoon, written.phaseOfMoon);
-  EXPECT_EQ(read.constellation.str(), written.constellation.str());
-}
-
 TEST_F(RoundTrip, ImageStore) {
   int rows = 0;
   for (const HostileText& text : HostileTexts()) {
     SCOPED_TRACE(text.label);
-    ImageRecord inserted = PlainImage();
+    ImageRecord inserted = SampleImage();
     PutTexts(inserted, text);
     ASSERT_EQ(ImageInsert(inserted), 0);
     ++rows;
@@ -159,14 +120,14 @@ TEST_F(RoundTrip, ImageStore) {
     ImageRecord read;
     read.id = inserted.id;
     ASSERT_EQ(ImageSelect(read), 0);
-    ExpectSameImage(read, inserted);
+    EXPECT_EQ(ImageFields(read), ImageFields(inserted));
 
     std::string name, constellation;
     ImageLookupByCatalogNumbers(inserted.catalogNumbers, name, constellation);
     EXPECT_EQ(name, inserted.name.str());
     EXPECT_EQ(constellation, inserted.constellation.str());
 
-    ImageRecord updated = PlainImage();
+    ImageRecord updated = SampleImage();
     ASSERT_EQ(ImageInsert(updated), 0);
     ++rows;
     PutTexts(updated, text);
@@ -176,12 +137,12 @@ TEST_F(RoundTrip, ImageStore) {
     ImageRecord reread;
     reread.id = updated.id;
     ASSERT_EQ(ImageSelect(reread), 0);
-    ExpectSameImage(reread, updated);
+    EXPECT_EQ(ImageFields(reread), ImageFields(updated));
 
     EXPECT_EQ(RowCount("image"), rows);
   }
   // The widest text really reached the field's limit, cut between characters.
-  ImageRecord past = PlainImage();
+  ImageRecord past = SampleImage();
   Put(past.name, HostileTexts().back());
   EXPECT_EQ(past.name.str(), Repeat(kOmega, 15));
 }

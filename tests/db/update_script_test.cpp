@@ -12,6 +12,7 @@
 #include "app/log.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
+#include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -278,10 +279,11 @@ TEST_F(UpdateScript, DefaultScriptIsReadFromTheWorkingFolder) {
   ASSERT_EQ(DbExecute("create table probe(id int auto_increment primary key, v varchar(255))"), 0);
   TempFolder folder;
   WriteFile(folder.Join("SkyfolioUpdate.sql"), "# VERSION 1.1\ninsert into probe(v) values ('here');\n# END\n");
-  fs::path previous = fs::current_path();
-  fs::current_path(folder.Path());
-  int result = RunUpdateScript();
-  fs::current_path(previous);
+  int result = 1;
+  {
+    WorkingFolder inFolder(folder.Path());
+    result = RunUpdateScript();
+  }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ProbeRows(), std::vector<std::string>{"here"});
 }
@@ -337,12 +339,14 @@ TEST_F(UpdateScript, VersionWarning) {
 }
 
 TEST_F(UpdateScript, MessagesUseADecimalPointInAGermanLocale) {
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-  EXPECT_EQ(Run("# VERSION 1.1\n# END\n"), 0);
   std::string message;
-  SetDatabaseVersion("1.2");
-  DatabaseVersionWarning(message);
-  std::setlocale(LC_ALL, "C");
+  {
+    ScopedLocale german("de_DE.UTF-8");
+    if (!german.IsActive()) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    EXPECT_EQ(Run("# VERSION 1.1\n# END\n"), 0);
+    SetDatabaseVersion("1.2");
+    DatabaseVersionWarning(message);
+  }
   EXPECT_EQ(log, std::vector<std::string>{"Updating from version 1.0 to 1.1"});
   EXPECT_EQ(message, "You need to update the application.\nYou should be running version 1.2!");
 }

@@ -7,7 +7,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/gui_test.h"
+#include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -43,16 +43,6 @@ wxStaticBitmap* Logo(wxWindow* window) {
   return nullptr;
 }
 
-// Runs in a chosen working folder, going back afterwards.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const std::string& folder) : previous(fs::current_path()) { fs::current_path(folder); }
-  ~WorkingFolder() { fs::current_path(previous); }
-
- private:
-  fs::path previous;
-};
-
 // Records what would reach the user as a logged error.
 class ErrorRecorder : public wxLog {
  public:
@@ -80,8 +70,8 @@ TEST_F(About, ShowsBothVersions) {
                                    {"1.0", "Database version: 1.0"},
                                    {nullptr, "Database version: 0.0"}};
   // A decimal comma in the user's locale must not reach the label.
-  std::string previousLocale = std::setlocale(LC_ALL, nullptr);
-  bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  ScopedLocale locale("de_DE.UTF-8");
+  const bool german = locale.IsActive();
   for (const Case& c : cases) {
     if (c.stored) {
       ASSERT_EQ(DbExecute(FormatSql("update settings set value='%s' where name='Version';", {c.stored})), 0);
@@ -93,7 +83,6 @@ TEST_F(About, ShowsBothVersions) {
     EXPECT_TRUE(HasLabel(&dialog, c.shown)) << c.shown << (german ? " (German locale)" : "");
     EXPECT_EQ(Labels(&dialog).size(), 5u);
   }
-  std::setlocale(LC_ALL, previousLocale.c_str());
 }
 
 TEST_F(About, DialogLooksAsDesigned) {

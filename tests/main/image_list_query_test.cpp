@@ -10,6 +10,7 @@
 #include "db/sql_text.h"
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
+#include "support/image_rows.h"
 #include "support/temp_catalogue.h"
 
 namespace {
@@ -18,29 +19,14 @@ class ImageListQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(catalogue.Connected());
-    struct Fixture {
-      const char* date;
-      const char* type;
-      const char* numbers;
-      const char* name;
-      const char* constellation;
-      const char* keywords;
-      char favorite;
+    const ListRow rows[] = {
+        {0, "2021-03-01", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide", 'Y'},
+        {0, "2019-03-05", "Galaxy Cluster", "Abell 1656", "Coma Cluster", "Com", "deep", 'N'},
+        {0, "2020-07-14", "Nebula", "C:\\Data", "O'Neil's cloud", "Ori", "50% crop", 'N'},
+        {0, "2020-07-14", "Emission Nebula", "NGC 7000", "North America", "Cyg", "5_x crop", 'Y'},
+        {0, "2018-12-24", "Comet", "", "C/2020 F3", "UMa", "comet tail", 'N'},
     };
-    const Fixture rows[] = {
-        {"2021-03-01", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide", 'Y'},
-        {"2019-03-05", "Galaxy Cluster", "Abell 1656", "Coma Cluster", "Com", "deep", 'N'},
-        {"2020-07-14", "Nebula", "C:\\Data", "O'Neil's cloud", "Ori", "50% crop", 'N'},
-        {"2020-07-14", "Emission Nebula", "NGC 7000", "North America", "Cyg", "5_x crop", 'Y'},
-        {"2018-12-24", "Comet", "", "C/2020 F3", "UMa", "comet tail", 'N'},
-    };
-    for (const Fixture& row : rows) {
-      ASSERT_EQ(DbExecute(FormatSql(
-                    "insert into image(captureDate,type,catalogNumbers,name,constellation,keywords,"
-                    "favorite) values ('%s','%s','%s','%s','%s','%s','%c');",
-                    {row.date, row.type, row.numbers, row.name, row.constellation, row.keywords, row.favorite})),
-                0);
-    }
+    for (const ListRow& row : rows) ASSERT_EQ(InsertListRow(row), 0);
   }
 
   std::vector<std::string> Names(const FilterControlValues& values) {

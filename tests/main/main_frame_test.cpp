@@ -18,24 +18,14 @@
 #include "db/sql_text.h"
 #include "main/about_dialog.h"
 #include "support/gui_test.h"
+#include "support/image_rows.h"
 #include "support/temp_catalogue.h"
 
 namespace {
 
-struct Image {
-  int id;
-  const char* date;
-  const char* type;
-  const char* numbers;
-  const char* name;
-  const char* constellation;
-  const char* keywords;
-  char favorite;
-};
-
-const Image kAndromeda = {42, "2021-10-02", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide field", 'Y'};
-const Image kHorsehead = {7, "2020-01-15", "Dark Nebula", "", "Horsehead", "Ori", "narrowband", 'N'};
-const Image kVeil = {12345, "2022-08-30", "Supernova Remnant", "NGC 6960", "", "Cyg", "mosaic", 'N'};
+const ListRow kAndromeda = {42, "2021-10-02", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide field", 'Y'};
+const ListRow kHorsehead = {7, "2020-01-15", "Dark Nebula", "", "Horsehead", "Ori", "narrowband", 'N'};
+const ListRow kVeil = {12345, "2022-08-30", "Supernova Remnant", "NGC 6960", "", "Cyg", "mosaic", 'N'};
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -48,13 +38,7 @@ class MainWindow : public ::testing::Test {
     Pump(50);
   }
 
-  static void Insert(const Image& image) {
-    ASSERT_EQ(DbExecute(FormatSql("insert into image(id,captureDate,type,catalogNumbers,name,constellation,keywords,"
-                                  "favorite) values (%d,'%s','%s','%s','%s','%s','%s','%c');",
-                                  {image.id, image.date, image.type, image.numbers, image.name, image.constellation,
-                                   image.keywords, image.favorite})),
-              0);
-  }
+  static void Insert(const ListRow& row) { ASSERT_EQ(InsertListRow(row), 0); }
 
   MainFrame* Build() {
     frame = new MainFrame();

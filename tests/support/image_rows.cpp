@@ -210,6 +210,14 @@ std::string StoredImageFields(int id) {
                 {id}));
 }
 
+int InsertListRow(const ListRow& row) {
+  // An id of 0 makes the column take the next value.
+  return DbExecute(
+      FormatSql("insert into image(id,captureDate,type,catalogNumbers,name,constellation,keywords,"
+                "favorite) values (%d,'%s','%s','%s','%s','%s','%s','%c');",
+                {row.id, row.date, row.type, row.numbers, row.name, row.constellation, row.keywords, row.favorite}));
+}
+
 void PrintTo(const ImageRecord& record, std::ostream* out) {
   *out << "ImageRecord #" << record.id << " {" << ImageFields(record) << "}";
 }

@@ -27,5 +27,21 @@ std::string ImageFields(const ImageRecord& record);
 /// "<none>" when there is no such row.
 std::string StoredImageFields(int id);
 
+/// The columns the main list shows: enough for tests of the list, its
+/// filter and its sorting.
+struct ListRow {
+  int id;  ///< 0: the next id
+  const char* date;
+  const char* type;
+  const char* numbers;
+  const char* name;
+  const char* constellation;
+  const char* keywords;
+  char favorite;
+};
+
+/// Inserts `row` with its id (or the next one). 0 or 1.
+int InsertListRow(const ListRow& row);
+
 /// Lets GoogleTest print a record in a failure message.
 void PrintTo(const ImageRecord& record, std::ostream* out);
