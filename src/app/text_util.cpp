@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 
@@ -42,10 +43,18 @@ std::string_view TrimWhite(std::string_view text) {
 }
 
 std::string FormatDecimal1(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-  if (ec != std::errc()) return "0.0";
-  return std::string(buffer, end);
+  if (!std::isfinite(value)) return {};
+  // Every digit of the integer part is written: the largest double takes
+  // 309 of them, so the text grows until it fits rather than being cut.
+  std::string text(32, '\0');
+  for (;;) {
+    auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
+    if (ec == std::errc()) {
+      text.resize(static_cast<std::size_t>(end - text.data()));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
 }
 
 double ParseLeadingDouble(std::string_view text) {

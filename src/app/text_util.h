@@ -17,7 +17,9 @@ std::string_view Utf8FirstChars(std::string_view text, std::size_t maxChars);
 /// `text` without leading and trailing white space (isspace in the C locale).
 std::string_view TrimWhite(std::string_view text);
 
-/// A decimal with one fractional digit ("8.0"), whatever the process locale.
+/// A decimal with one fractional digit, written as "%.1f" writes it in the C
+/// locale ("8.0", every digit of a large value), whatever the process locale.
+/// Empty for NaN and infinity, which have no decimal form.
 std::string FormatDecimal1(double value);
 
 /// The leading decimal number of `text` as the C library's atof reads it in

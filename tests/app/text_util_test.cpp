@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -32,6 +37,31 @@ TEST(Numbers, AreWrittenAndReadTheSameInEveryLocale) {
   EXPECT_EQ(FormatDecimal1(4.96), "5.0");
   EXPECT_DOUBLE_EQ(ParseLeadingDouble("6.3"), 6.3);
   if (german) std::setlocale(LC_ALL, "C");
+}
+
+/// What printf's "%.1f" writes for `value` in the C locale.
+std::string PrintfDecimal1(double value) {
+  int length = std::snprintf(nullptr, 0, "%.1f", value);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.1f", value);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+TEST(Numbers, LargeDecimalsAreWrittenInFull) {
+  const double values[] = {1e62, -1e62, 9.87654321e61, 1e300, -DBL_MAX, DBL_MAX, FLT_MAX, -0.05, 0.25};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    std::string text = FormatDecimal1(value);
+    EXPECT_EQ(text, PrintfDecimal1(value));
+  }
+  EXPECT_EQ(FormatDecimal1(1e62).size(), 65u);  // 63 digits and ".0"
+}
+
+TEST(Numbers, NonFiniteValuesHaveNoDecimalForm) {
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (double value : values) EXPECT_EQ(FormatDecimal1(value), "") << value;
 }
 
 TEST(Numbers, LeadingNumberRules) {
