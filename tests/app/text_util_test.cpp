@@ -74,4 +74,36 @@ TEST(Numbers, LeadingNumberRules) {
   EXPECT_DOUBLE_EQ(ParseLeadingDouble("none"), 0.0);
 }
 
+TEST(Numbers, LeadingDecimalIsOneSignAndAFiniteNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"  -2.5e3 km", -2500.0},
+      {"+.5", 0.5},
+      {"7.", 7.0},
+      {"2E-2", 0.02},
+      {"1e12", 1e12},
+      {"3e", 3.0},  // an exponent without digits is not part of the number
+      {"3e+x", 3.0},
+      // A second sign is not the start of a number.
+      {"--5", 0.0},
+      {"+-5", 0.0},
+      {"-+5", 0.0},
+      // Only finite numbers count.
+      {"1e999", 0.0},
+      {"-1e999", 0.0},
+      {"inf", 0.0},
+      {"-infinity", 0.0},
+      {"nan", 0.0},
+      {"NAN(1)", 0.0},
+      // Nothing but decimals: no hexadecimal.
+      {"0x1p3", 0.0},
+      {"-", 0.0},
+      {".", 0.0},
+      {"", 0.0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseLeadingDouble(c.text), c.value) << '"' << c.text << '"';
+}
+
 }  // namespace
