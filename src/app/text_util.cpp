@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 
 namespace {
 
 bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -42,23 +45,51 @@ std::string_view TrimWhite(std::string_view text) {
 }
 
 std::string FormatDecimal1(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-  if (ec != std::errc()) return "0.0";
-  return std::string(buffer, end);
+  if (!std::isfinite(value)) return {};
+  // Every digit of the integer part is written: the largest double takes
+  // 309 of them, so the text grows until it fits rather than being cut.
+  std::string text(32, '\0');
+  for (;;) {
+    auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
+    if (ec == std::errc()) {
+      text.resize(static_cast<std::size_t>(end - text.data()));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
 }
 
 double ParseLeadingDouble(std::string_view text) {
   while (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);
+  // Find the end of the number first, so that the converter sees exactly
+  // one decimal and none of the other forms it reads (a second sign, "inf",
+  // "nan").
+  std::size_t pos = 0;
   bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  std::size_t start = pos;
+  std::size_t digits = 0;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    std::size_t exponent = pos + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    if (exponent < text.size() && IsDigit(text[exponent])) {
+      pos = exponent;
+      while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    }
   }
   double value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec == std::errc::invalid_argument) return 0;
-  (void)ptr;
+  const char* end = text.data() + pos;
+  auto [ptr, ec] = std::from_chars(text.data() + start, end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return 0;
   return negative ? -value : value;
 }
 

@@ -17,11 +17,19 @@ std::string_view Utf8FirstChars(std::string_view text, std::size_t maxChars);
 /// `text` without leading and trailing white space (isspace in the C locale).
 std::string_view TrimWhite(std::string_view text);
 
-/// A decimal with one fractional digit ("8.0"), whatever the process locale.
+/// A decimal with one fractional digit, written as "%.1f" writes it in the C
+/// locale ("8.0", every digit of a large value), whatever the process locale.
+/// Empty for NaN and infinity, which have no decimal form.
 std::string FormatDecimal1(double value);
 
-/// The leading decimal number of `text` as the C library's atof reads it in
-/// the C locale: leading blanks skipped, trailing text ignored, 0 when none.
+/// The leading decimal number of `text`, read as atof reads a plain decimal
+/// in the C locale: leading blanks skipped, then one optional sign, digits
+/// with an optional point and fraction (at least one digit in all) and an
+/// optional exponent ("e", optional sign, digits); the text after it is
+/// ignored. Anything else at the start ("--5", "inf", "nan", "0x10") reads
+/// as 0, and so does a number too large for a double ("1e999"): only finite
+/// values come back. Stored decimals, settings and the update script's
+/// versions only ever hold plain decimals, so nothing they hold is lost.
 double ParseLeadingDouble(std::string_view text);
 
 /// The leading decimal integer of `text` as atoi reads it, clamped to int.

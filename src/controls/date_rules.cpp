@@ -59,6 +59,34 @@ bool ScanInt(std::string_view text, std::size_t& pos, int& value) {
   return true;
 }
 
+/// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's
+/// days_from_civil), in 64-bit arithmetic that no int year can overflow.
+long long DayNumber(const CalendarDate& date) {
+  long long year = date.month <= 2 ? date.year - 1LL : date.year;
+  long long era = (year >= 0 ? year : year - 399) / 400;
+  long long yearOfEra = year - era * 400;
+  long long monthFromMarch = date.month > 2 ? date.month - 3 : date.month + 9;
+  long long dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
+  long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+/// The date of a DayNumber. The day numbers a relative date reaches (at most
+/// seven digits of weeks from a four-digit year) give years far inside int.
+CalendarDate DateOfDayNumber(long long dayNumber) {
+  long long shifted = dayNumber + 719468;
+  long long era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+  long long dayOfEra = shifted - era * 146097;
+  long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  long long monthFromMarch = (5 * dayOfYear + 2) / 153;
+  CalendarDate date;
+  date.day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  date.month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  date.year = static_cast<int>(yearOfEra + era * 400 + (date.month <= 2 ? 1 : 0));
+  return date;
+}
+
 /// The relative form "+3d": sign run, digit run, unit letter. Empty when the
 /// text is not one.
 std::string RelativeDate(std::string_view text, const CalendarDate& today) {
@@ -81,43 +109,26 @@ std::string RelativeDate(std::string_view text, const CalendarDate& today) {
 
   if (!IsValidYmd(today.year, today.month, today.day) || today.year < kFirstStorableYear) return {};
 
-  // Keep the toolkit away from years it cannot represent: a rough estimate of
-  // the target year (off by at most one) rules out the far ones first.
-  long long roughYear = today.year;
-  switch (unit) {
-    case 'y':
-      roughYear += amount;
-      break;
-    case 'm':
-      roughYear += amount / 12;
-      break;
-    case 'w':
-      roughYear += amount * 7LL / 365;
-      break;
-    default:
-      roughYear += amount / 365;
-      break;
+  // Days and weeks are counted on day numbers: the toolkit adds days to the
+  // day of the month in an unsigned short, which wraps from 65,536 days on.
+  if (unit == 'd' || unit == 'w') {
+    long long days = unit == 'w' ? amount * 7LL : amount;
+    CalendarDate target = DateOfDayNumber(DayNumber(today) + days);
+    if (target.year < kFirstStorableYear || target.year > kLastStorableYear) return {};
+    return FormatYmd(target.year, target.month, target.day);
   }
+
+  // Keep the toolkit away from years it cannot represent: the target year
+  // of a month or year amount is known to within one, which rules out the
+  // far ones first.
+  long long roughYear = today.year + (unit == 'y' ? amount : amount / 12);
   if (roughYear < kFirstStorableYear - 2 || roughYear > kLastStorableYear + 2) return {};
 
   // Noon, so that no daylight-saving shift can move the result to another day.
   wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(today.day), static_cast<wxDateTime::Month>(today.month - 1),
                   today.year, 12, 0, 0, 0);
   if (!date.IsValid()) return {};
-  switch (unit) {
-    case 'y':
-      date += wxDateSpan(amount, 0, 0, 0);
-      break;
-    case 'm':
-      date += wxDateSpan(0, amount, 0, 0);
-      break;
-    case 'w':
-      date += wxDateSpan(0, 0, amount, 0);
-      break;
-    default:
-      date += wxDateSpan(0, 0, 0, amount);
-      break;
-  }
+  date += unit == 'y' ? wxDateSpan(amount, 0, 0, 0) : wxDateSpan(0, amount, 0, 0);
   if (!date.IsValid()) return {};
   int year = date.GetYear();
   if (year < kFirstStorableYear || year > kLastStorableYear) return {};

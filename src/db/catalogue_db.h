@@ -21,7 +21,8 @@ bool DbIsConnected();
 /// The shared connection handle; null before DbConnect.
 MYSQL* DbHandle();
 
-/// Sends one statement; any result it produces is read and discarded.
+/// Sends one statement; any result it produces is read and discarded. An
+/// empty statement (one FormatSql could not build) is not sent: it fails.
 int DbExecute(std::string_view sql);
 
 /// A stored result, freed when it goes out of scope.
@@ -60,7 +61,8 @@ class ResultSet {
   unsigned long* lengths = nullptr;
 };
 
-/// Runs a statement and stores its whole result.
+/// Runs a statement and stores its whole result; an empty statement is not
+/// sent and gives an invalid result.
 ResultSet DbQuery(std::string_view sql);
 
 /// The server's options, the same for the program and for the catalogue

@@ -57,7 +57,11 @@ std::string FormatSql(std::string_view pattern, std::initializer_list<SqlArg> ar
       i += 1;
     } else if (rest.substr(0, 3) == ".1f") {
       if (arg.kind != SqlArg::Kind::Decimal) return mismatch();
-      sql += FormatDecimal1(arg.decimal);
+      // A value without a decimal form comes from data, not from a wrong
+      // pattern: no statement, but no assertion either.
+      std::string decimal = FormatDecimal1(arg.decimal);
+      if (decimal.empty()) return std::string();
+      sql += decimal;
       i += 3;
     } else if (rest.substr(0, 1) == "c") {
       if (arg.kind != SqlArg::Kind::Char) return mismatch();

@@ -46,8 +46,10 @@ class SqlArg {
 
 /// Fills a printf-like statement pattern: %s takes a text (escaped) or a
 /// fragment (as is), %d an integer, %.1f a decimal written with one digit
-/// whatever the locale, %c a character (escaped), %% a percent sign. The
-/// statement is built in a growable string, so no value can overflow it.
-/// A pattern that does not match its arguments gives an empty statement,
-/// which the server rejects.
+/// whatever the locale (see FormatDecimal1), %c a character (escaped), %% a
+/// percent sign. The statement is built in a growable string, so no value can
+/// overflow it. An empty statement means it could not be built: the pattern
+/// does not match its arguments, or a decimal is NaN or infinite and has no
+/// form a statement could hold. DbExecute and DbQuery refuse an empty
+/// statement without sending anything, so the store reports failure.
 std::string FormatSql(std::string_view pattern, std::initializer_list<SqlArg> args);

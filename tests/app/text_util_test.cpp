@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -34,6 +39,31 @@ TEST(Numbers, AreWrittenAndReadTheSameInEveryLocale) {
   if (german) std::setlocale(LC_ALL, "C");
 }
 
+/// What printf's "%.1f" writes for `value` in the C locale.
+std::string PrintfDecimal1(double value) {
+  int length = std::snprintf(nullptr, 0, "%.1f", value);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.1f", value);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+TEST(Numbers, LargeDecimalsAreWrittenInFull) {
+  const double values[] = {1e62, -1e62, 9.87654321e61, 1e300, -DBL_MAX, DBL_MAX, FLT_MAX, -0.05, 0.25};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    std::string text = FormatDecimal1(value);
+    EXPECT_EQ(text, PrintfDecimal1(value));
+  }
+  EXPECT_EQ(FormatDecimal1(1e62).size(), 65u);  // 63 digits and ".0"
+}
+
+TEST(Numbers, NonFiniteValuesHaveNoDecimalForm) {
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (double value : values) EXPECT_EQ(FormatDecimal1(value), "") << value;
+}
+
 TEST(Numbers, LeadingNumberRules) {
   EXPECT_EQ(ParseLeadingInt("12abc"), 12);
   EXPECT_EQ(ParseLeadingInt("  -4"), -4);
@@ -42,6 +72,38 @@ TEST(Numbers, LeadingNumberRules) {
   EXPECT_DOUBLE_EQ(ParseLeadingDouble("1.1 beta"), 1.1);
   EXPECT_DOUBLE_EQ(ParseLeadingDouble(" +2"), 2.0);
   EXPECT_DOUBLE_EQ(ParseLeadingDouble("none"), 0.0);
+}
+
+TEST(Numbers, LeadingDecimalIsOneSignAndAFiniteNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"  -2.5e3 km", -2500.0},
+      {"+.5", 0.5},
+      {"7.", 7.0},
+      {"2E-2", 0.02},
+      {"1e12", 1e12},
+      {"3e", 3.0},  // an exponent without digits is not part of the number
+      {"3e+x", 3.0},
+      // A second sign is not the start of a number.
+      {"--5", 0.0},
+      {"+-5", 0.0},
+      {"-+5", 0.0},
+      // Only finite numbers count.
+      {"1e999", 0.0},
+      {"-1e999", 0.0},
+      {"inf", 0.0},
+      {"-infinity", 0.0},
+      {"nan", 0.0},
+      {"NAN(1)", 0.0},
+      // Nothing but decimals: no hexadecimal.
+      {"0x1p3", 0.0},
+      {"-", 0.0},
+      {".", 0.0},
+      {"", 0.0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseLeadingDouble(c.text), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace

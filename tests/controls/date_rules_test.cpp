@@ -19,6 +19,7 @@ struct DateCase {
 constexpr CalendarDate kSpringDay{2024, 5, 10};
 constexpr CalendarDate kLastOfMarch{2023, 3, 31};
 constexpr CalendarDate kLeapDay{2024, 2, 29};
+constexpr CalendarDate kMarchSeventh{2024, 3, 7};
 
 std::string Padded(std::string text, std::size_t bytes) {
   text.resize(bytes, ' ');
@@ -77,11 +78,24 @@ const DateCase kDateCases[] = {
     {"+ 3d", kSpringDay, false, "+ 3d", false},
     {"-2020-3-7", kSpringDay, false, "-2020-3-7", false},  // splits into a date, but is not one
     {"-03-07-2020", kSpringDay, false, "-03-07-2020", false},
+    // Day and week amounts whose day-of-month sum passes 65,535.
+    {"+65536d", kMarchSeventh, false, "2203-08-13", true},
+    {"+65530d", kMarchSeventh, false, "2203-08-07", true},
+    {"+65529d", kMarchSeventh, false, "2203-08-06", true},
+    {"+9363w", kMarchSeventh, false, "2203-08-18", true},
+    {"+-212020w", kMarchSeventh, false, "6087-08-14", true},
+    {"-65536d", kMarchSeventh, false, "1844-10-01", true},
     // Results a stored date cannot hold.
     {"+7975y", kSpringDay, false, "9999-05-10", true},
     {"+7976y", kSpringDay, false, "+7976y", false},
     {"-1024y", kSpringDay, false, "1000-05-10", true},
     {"-1025y", kSpringDay, false, "-1025y", false},
+    {"+2913107d", kMarchSeventh, false, "9999-12-31", true},
+    {"+2913108d", kMarchSeventh, false, "+2913108d", false},
+    {"-374074d", kMarchSeventh, false, "1000-01-01", true},
+    {"-374075d", kMarchSeventh, false, "-374075d", false},
+    {"+416158w", kMarchSeventh, false, "9999-12-30", true},
+    {"+416159w", kMarchSeventh, false, "+416159w", false},
     {"+9999999y", kSpringDay, false, "+9999999y", false},
     {"-9999999d", kSpringDay, false, "-9999999d", false},
     {"+9999999m", kSpringDay, false, "+9999999m", false},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "db/catalogue_db.h"
@@ -125,6 +126,47 @@ TEST_F(EquipmentStore, FocalRatioIsWrittenWithOneDecimal) {
   record.fRatio = 7.96f;
   ASSERT_EQ(ScopeUpdate(record), 0);
   EXPECT_EQ(QueryValue("select fRatio from scope"), "8.0");
+}
+
+TEST_F(EquipmentStore, NonFiniteDecimalsAreNeverSent) {
+  ScopeRecord stored = Scope("Newton 200/1000", 200, 1000, 5.0f);
+  ASSERT_EQ(ScopeInsert(stored), 0);
+  CameraRecord camera = Camera("ASI 294MC", 4.6f, 4144, 2822, 19.1f, 13.0f);
+  ASSERT_EQ(CameraInsert(camera), 0);
+  const std::string storedScope = "Newton 200/1000|200|1000|5.0";
+  const std::string storedCamera = "ASI 294MC|4.60|4144|2822|19.10|13.00";
+  // The server counts every statement it is sent, this query included.
+  const std::string statementCount =
+      "select variable_value from information_schema.session_status where variable_name='QUESTIONS'";
+
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  for (float value : values) {
+    SCOPED_TRACE(value);
+    std::string before = QueryValue(statementCount);
+
+    ScopeRecord scope = stored;
+    scope.description = "changed";
+    scope.fRatio = value;
+    EXPECT_EQ(ScopeUpdate(scope), 1);
+    scope.id = 0;
+    EXPECT_EQ(ScopeInsert(scope), 1);
+    EXPECT_EQ(scope.id, 0);
+
+    CameraRecord changed = camera;
+    changed.width = value;
+    EXPECT_EQ(CameraUpdate(changed), 1);
+    changed.id = 0;
+    EXPECT_EQ(CameraInsert(changed), 1);
+    EXPECT_EQ(changed.id, 0);
+
+    EXPECT_EQ(std::stoll(QueryValue(statementCount)), std::stoll(before) + 1);
+    EXPECT_EQ(QueryValue("select group_concat(concat_ws('|',description,aperture,focalLength,fRatio)) from scope"),
+              storedScope);
+    EXPECT_EQ(
+        QueryValue("select group_concat(concat_ws('|',description,pixelSize,xRes,yRes,width,height)) from camera"),
+        storedCamera);
+  }
 }
 
 TEST_F(EquipmentStore, CamerasAreStoredReadChangedAndDeleted) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(SqlEscape, EscapesEverySpecialCharacterOnce) {
@@ -18,6 +20,22 @@ TEST(FormatSql, FillsEachKindOfValue) {
             "insert into t values ('O\\'Neil',42,8.0,'Y');");
   EXPECT_EQ(FormatSql("select %s from %s where a like '%%%s%%'", {SqlFragment("name"), SqlFragment("image"), "50%"}),
             "select name from image where a like '%50%%'");
+}
+
+TEST(FormatSql, LargeDecimalsAreWrittenInFull) {
+  // The double nearest to -1e62, digit for digit as "%.1f" writes it.
+  EXPECT_EQ(FormatSql("update scope set fRatio=%.1f where id=%d;", {-1e62, 7}),
+            "update scope set fRatio=-100000000000000003502199685943161173046080317798311825604870144.0 where id=7;");
+}
+
+TEST(FormatSql, NonFiniteDecimalsGiveNoStatement) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const SqlArg values[] = {nan, inf, -inf, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+  for (const SqlArg& value : values) {
+    EXPECT_EQ(FormatSql("update scope set fRatio=%.1f where id=%d;", {value, 7}), "") << value.decimal;
+  }
 }
 
 TEST(FormatSql, HostileTextStaysInsideItsLiteral) {
