@@ -10,6 +10,7 @@
 #include "bench_catalogue.h"
 #include "image_store_bench.h"
 #include "main_list_bench.h"
+#include "picture_bench.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
   }
+  RegisterPictureBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());

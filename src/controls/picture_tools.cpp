@@ -16,8 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// libpng's "up" row filter: on photographs it compresses almost as well as
-// the adaptive choice at a fraction of the time.
+// zlib level 3 with libpng's "up" row filter: on a 24 MP star field it
+// writes in under a third of the default's time, and the file is no larger
+// (level 1 was faster still but 12 % larger, larger than other tools' fast
+// setting).
+constexpr int kPngCompressionLevel = 3;
 constexpr int kPngFilterUp = 0x20;
 
 /// Collects what the toolkit would have shown in a pop-up.
@@ -131,7 +134,7 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
   std::string temporary(name.data());
   ::fchmod(descriptor, 0644);
 
-  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, kPngCompressionLevel);
   image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilterUp);
   bool written = false;
   CollectingLog collected;

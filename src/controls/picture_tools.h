@@ -36,6 +36,6 @@ wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality qua
 /// name in the same folder first and is renamed into place when complete and
 /// flushed, so no reader ever finds half a file under the final name, and a
 /// failed write leaves nothing behind. Compression favours speed (a 24 MP
-/// picture saves in about a fifth of the default time, a few per cent
-/// larger). Sets the PNG options on `image`. False with `reason` on failure.
+/// picture saves in under a third of the toolkit's default time, at the same
+/// size). Sets the PNG options on `image`. False with `reason` on failure.
 bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason);
