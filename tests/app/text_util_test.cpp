@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -31,12 +32,11 @@ TEST(FieldText, CutsOnAssignment) {
 
 TEST(Numbers, AreWrittenAndReadTheSameInEveryLocale) {
   // A German locale writes decimals with a comma; SQL must not see it.
-  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  ScopedLocale german("de_DE.UTF-8");
   EXPECT_EQ(FormatDecimal1(8), "8.0");
   EXPECT_EQ(FormatDecimal1(6.3f), "6.3");
   EXPECT_EQ(FormatDecimal1(4.96), "5.0");
   EXPECT_DOUBLE_EQ(ParseLeadingDouble("6.3"), 6.3);
-  if (german) std::setlocale(LC_ALL, "C");
 }
 
 /// What printf's "%.1f" writes for `value` in the C locale.
