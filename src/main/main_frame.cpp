@@ -18,6 +18,7 @@
 #include "main/about_dialog.h"
 #include "main/catalogue_list_ctrl.h"
 #include "main/filter_controls.h"
+#include "prefs/preferences_tabbed_dialog.h"
 
 namespace {
 
@@ -281,6 +282,16 @@ void MainFrame::OnAbout(wxCommandEvent&) {
 
 void MainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
 
+// One preferences dialog at a time; it clears the pointer as it closes.
+void MainFrame::OnPreferences(wxCommandEvent&) {
+  if (preferencesDialog) {
+    preferencesDialog->Raise();
+    return;
+  }
+  preferencesDialog = new PreferencesTabbedDialog(this, &wxGetApp().settings);
+  preferencesDialog->Show(true);
+}
+
 // Bound now so that every button and list event has its place; the image
 // and window commands fill them in.
 void MainFrame::OnAddImage(wxCommandEvent&) {}
@@ -290,7 +301,6 @@ void MainFrame::OnDropFiles(wxDropFilesEvent&) {}
 void MainFrame::OnItemActivated(wxListEvent&) {}
 void MainFrame::OnColumnClick(wxListEvent&) {}
 void MainFrame::OnSlideshow(wxCommandEvent&) {}
-void MainFrame::OnPreferences(wxCommandEvent&) {}
 void MainFrame::OnUserManual(wxCommandEvent&) {}
 
 wxWindow* CreateMainWindow() {
