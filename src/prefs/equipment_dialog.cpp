@@ -42,8 +42,8 @@ void EquipmentDialog::FinishLayout() {
   auto* cancel =
       new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 5);
-  buttons->Add(cancel, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 5);
+  buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  buttons->Add(cancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   grid->Add(buttons, wxGBPosition(rows, 1), wxGBSpan(1, 2), wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 5);
   SetSizer(grid);
   grid->SetSizeHints(this);

@@ -38,7 +38,7 @@ PreferencesTabbedDialog::PreferencesTabbedDialog(wxWindow* parent, AppSettings* 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(notebook, 1, wxEXPAND | wxALL, 0);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 4);
+  buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
   column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 0);
   SetSizer(column);
   column->SetSizeHints(this);

@@ -29,11 +29,12 @@ wxTextInputDialog::wxTextInputDialog(wxWindow* parent, const wxString& caption, 
   auto* cancel =
       new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
 
+  // In a row only vertical alignment counts; the grid cell puts the row right.
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(ok, 1, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 4);
-  buttons->Add(cancel, 1, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 4);
+  buttons->Add(ok, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  buttons->Add(cancel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
   auto* grid = new wxGridBagSizer(0, 0);
-  grid->Add(CreateLabel(this, prompt), wxGBPosition(0, 0), wxGBSpan(1, 1), wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL,
+  grid->Add(CreateLabel(this, prompt), wxGBPosition(0, 0), wxGBSpan(1, 1), wxEXPAND | wxALL,
             4);
   grid->Add(textField, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALL, 4);
   grid->Add(buttons, wxGBPosition(2, 0), wxGBSpan(1, 1), wxALIGN_RIGHT | wxALL, 4);
@@ -43,8 +44,11 @@ wxTextInputDialog::wxTextInputDialog(wxWindow* parent, const wxString& caption, 
 }
 
 // The initial value is meant to be edited, not replaced: no pre-selection.
+// GTK selects the whole text as the field takes the focus, possibly after
+// this handler, so the caret is put back once more when that is done.
 void wxTextInputDialog::OnFieldFocus(wxFocusEvent& event) {
   textField->SetSelection(0, 0);
+  CallAfter([this] { textField->SetSelection(0, 0); });
   event.Skip();
 }
 
