@@ -11,6 +11,7 @@
 #include "image_store_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
+#include "sql_console_bench.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   for (int rows : kBenchCatalogueSizes) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
+    RegisterSqlConsoleBenchmarks(rows);
   }
   RegisterPictureBenchmarks();
   std::string errorText;

@@ -104,18 +104,18 @@ bool SqlConsole::RunStatement(const std::string& statement, ConsoleRun& run) {
 
 // Whatever the statements did to the session ("use", "set names", "set
 // autocommit=0", a transaction left open) ends with the run, so that every
-// run starts alike and no lock outlives it.
+// run starts alike and no lock outlives it. The server reports the
+// transaction and autocommit state with every answer, so those two cost a
+// statement only when they need one.
 void SqlConsole::RestoreSession() {
-  static const char* const kRestore[] = {
-      "commit",
-      "set autocommit=1",
-      "set names utf8mb4 collate utf8mb4_uca1400_as_ci",
-  };
-  for (const char* sql : kRestore) {
+  auto execute = [this](const char* sql) {
     if (mysql_query(connection, sql) == 0) {
       if (MYSQL_RES* stray = mysql_store_result(connection)) mysql_free_result(stray);
     }
-  }
+  };
+  if (connection->server_status & SERVER_STATUS_IN_TRANS) execute("commit");
+  if (!(connection->server_status & SERVER_STATUS_AUTOCOMMIT)) execute("set autocommit=1");
+  execute("set names utf8mb4 collate utf8mb4_uca1400_as_ci");
   mysql_select_db(connection, "db");
 }
 

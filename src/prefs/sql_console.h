@@ -71,6 +71,9 @@ class SqlConsole {
 
   const ConsoleResult& Result() const { return result; }
 
+  /// Releases the shown result (a large one holds much memory).
+  void ClearResult() { result.Clear(); }
+
   /// Closes the console's connection; the next run opens a new one. Must be
   /// called (or the console destroyed) before the database is closed.
   void Disconnect();
