@@ -4,13 +4,9 @@
 
 #include "app/text_util.h"
 
-/// A description column holds 31 characters; in UTF-8 that is up to 124 bytes,
-/// so a field of 31 bytes would cut accented names short.
-using EquipmentDescription = FieldText<125>;
-
 struct ScopeRecord {
   int id = 0;  ///< 0 for a telescope not yet stored
-  EquipmentDescription description;
+  FieldText<32> description;
   int focalLength = 0;  ///< mm
   int aperture = 0;     ///< mm
   float fRatio = 0;
@@ -18,7 +14,7 @@ struct ScopeRecord {
 
 struct CameraRecord {
   int id = 0;  ///< 0 for a camera not yet stored
-  EquipmentDescription description;
+  FieldText<32> description;
   float pixelSize = 0;  ///< micrometres
   int xRes = 0;         ///< pixels
   int yRes = 0;         ///< pixels

@@ -55,8 +55,7 @@ int ChoiceListRename(std::string_view listName, std::string_view oldValue, std::
 }
 
 int ChoiceListDelete(std::string_view listName, std::string_view value) {
-  return DbExecute(
-      FormatSql("delete from settings where name='%s' and binary value=binary '%s';", {listName, value}));
+  return DbExecute(FormatSql("delete from settings where name='%s' and binary value=binary '%s';", {listName, value}));
 }
 
 namespace {

@@ -2,10 +2,12 @@
 
 #include "prefs/equipment_form.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(CameraDialog, wxDialog)
   EVT_BUTTON(wxID_OK, CameraDialog::OnOk)
   EVT_CLOSE(CameraDialog::OnClose)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 CameraDialog::CameraDialog(wxWindow* parent, CameraRecord* record)
     : EquipmentDialog(parent, "Camera", record->description.str()), record(record) {

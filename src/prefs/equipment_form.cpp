@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/text_util.h"
+#include "db/equipment_record.h"
 
 std::string WholeFieldText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
 
@@ -27,5 +28,6 @@ int ReadResolution(std::string_view text) {
 }
 
 bool DescriptionFits(std::string_view stored) {
-  return Utf8FirstChars(stored, kEquipmentDescriptionChars).size() == stored.size();
+  return stored.size() <= decltype(ScopeRecord::description)::kMaxBytes &&
+         Utf8FirstChars(stored, kEquipmentDescriptionChars).size() == stored.size();
 }

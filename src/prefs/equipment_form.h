@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-/// The most characters a telescope's or camera's description may hold (the
-/// width of the tables' description column).
+/// The most characters a telescope's or camera's description may be typed
+/// with (the width of the tables' description column).
 constexpr std::size_t kEquipmentDescriptionChars = 31;
 
 /// A whole number's field text: the number, or empty when it is not above 0.
@@ -29,5 +29,7 @@ float ReadDecimal(std::string_view text);
 /// 1920, "1e3" 1000); clamped to the range of int ("1e12" gives the largest).
 int ReadResolution(std::string_view text);
 
-/// True when a description's stored text fits the description column.
+/// True when a description's stored text fits both the description column
+/// (31 characters) and the record's field (31 bytes), so that it is stored
+/// whole and never cut.
 bool DescriptionFits(std::string_view stored);

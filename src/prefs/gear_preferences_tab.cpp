@@ -42,17 +42,29 @@ struct Gear {
 };
 
 const Gear<ScopeRecord, ScopeDialog> kScopes = {
-    "scope",         "Unable to add a new scope!",     "You must select a scope to delete.",
-    "Are you sure you want to delete this scope?",     "Unable to read scope record!",
-    "Unable to update scope!",                         ScopeInsert,
-    ScopeSelect,     ScopeUpdate,                      ScopeDelete,
+    "scope",
+    "Unable to add a new scope!",
+    "You must select a scope to delete.",
+    "Are you sure you want to delete this scope?",
+    "Unable to read scope record!",
+    "Unable to update scope!",
+    ScopeInsert,
+    ScopeSelect,
+    ScopeUpdate,
+    ScopeDelete,
 };
 
 const Gear<CameraRecord, CameraDialog> kCameras = {
-    "camera",         "Unable to add a new camera!",    "You must select a camera to delete.",
-    "Are you sure you want to delete this camera?",     "Unable to read camera record!",
-    "Unable to update camera!",                         CameraInsert,
-    CameraSelect,     CameraUpdate,                     CameraDelete,
+    "camera",
+    "Unable to add a new camera!",
+    "You must select a camera to delete.",
+    "Are you sure you want to delete this camera?",
+    "Unable to read camera record!",
+    "Unable to update camera!",
+    CameraInsert,
+    CameraSelect,
+    CameraUpdate,
+    CameraDelete,
 };
 
 template <typename Record, typename Dialog>
@@ -108,6 +120,7 @@ void DeleteGear(wxWindow* page, wxListBox* list, const Gear<Record, Dialog>& gea
 
 }  // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(GearPreferencesTab, wxPanel)
   EVT_LISTBOX_DCLICK(GearPreferencesTab::ID_SCOPE_LIST, GearPreferencesTab::OnEditScope)
   EVT_BUTTON(GearPreferencesTab::ID_ADD_SCOPE, GearPreferencesTab::OnAddScope)
@@ -119,6 +132,7 @@ wxBEGIN_EVENT_TABLE(GearPreferencesTab, wxPanel)
   EVT_BUTTON(GearPreferencesTab::ID_ADD_FILTER, GearPreferencesTab::OnAddFilter)
   EVT_BUTTON(GearPreferencesTab::ID_DELETE_FILTER, GearPreferencesTab::OnDeleteFilter)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 GearPreferencesTab::GearPreferencesTab(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel") {

@@ -25,11 +25,13 @@ constexpr int kLongestInterval = 10;
 
 }  // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(GeneralPreferencesTab, wxPanel)
   EVT_LISTBOX_DCLICK(GeneralPreferencesTab::ID_OBJECT_TYPE_LIST, GeneralPreferencesTab::OnEditType)
   EVT_BUTTON(GeneralPreferencesTab::ID_ADD_OBJECT_TYPE, GeneralPreferencesTab::OnAddType)
   EVT_BUTTON(GeneralPreferencesTab::ID_DELETE_OBJECT_TYPE, GeneralPreferencesTab::OnDeleteType)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 int IntervalChoiceIndex(int interval) { return interval >= 1 && interval <= kLongestInterval ? interval - 1 : 0; }
 

@@ -10,11 +10,13 @@
 #include "prefs/general_preferences_tab.h"
 #include "prefs/sql_preferences_tab.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(PreferencesTabbedDialog, wxDialog)
   EVT_BUTTON(wxID_OK, PreferencesTabbedDialog::OnOk)
   EVT_CLOSE(PreferencesTabbedDialog::OnClose)
   EVT_CHAR_HOOK(PreferencesTabbedDialog::OnCharHook)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 PreferencesTabbedDialog::PreferencesTabbedDialog(wxWindow* parent, AppSettings* settings)
     : wxDialog(parent, wxID_ANY, "Preferences", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),

@@ -2,10 +2,12 @@
 
 #include "prefs/equipment_form.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(ScopeDialog, wxDialog)
   EVT_BUTTON(wxID_OK, ScopeDialog::OnOk)
   EVT_CLOSE(ScopeDialog::OnClose)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 ScopeDialog::ScopeDialog(wxWindow* parent, ScopeRecord* record)
     : EquipmentDialog(parent, "Scope", record->description.str()), record(record) {

@@ -46,11 +46,11 @@ class ConsoleResult {
 /// How one run went.
 struct ConsoleRun {
   bool failed = false;
-  std::size_t statementCount = 0;   ///< statements in the text
-  std::size_t statementsRun = 0;    ///< statements the server accepted
-  std::string failedStatement;      ///< the statement the server refused
-  std::string serverMessage;        ///< the server's own words about it
-  bool changedRows = false;         ///< a statement without a result table ran
+  std::size_t statementCount = 0;      ///< statements in the text
+  std::size_t statementsRun = 0;       ///< statements the server accepted
+  std::string failedStatement;         ///< the statement the server refused
+  std::string serverMessage;           ///< the server's own words about it
+  bool changedRows = false;            ///< a statement without a result table ran
   unsigned long long rowsChanged = 0;  ///< rows those statements changed, in all
 };
 

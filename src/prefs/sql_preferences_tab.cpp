@@ -38,9 +38,11 @@ wxString ConsoleResultList::OnGetItemText(long item, long column) const {
   return shown;
 }
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(SQLPreferencesTab, wxPanel)
   EVT_BUTTON(SQLPreferencesTab::ID_RUN_QUERY, SQLPreferencesTab::OnRun)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 SQLPreferencesTab::SQLPreferencesTab(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel") {
@@ -51,7 +53,8 @@ SQLPreferencesTab::SQLPreferencesTab(wxWindow* parent)
                              wxTE_MULTILINE, wxDefaultValidator, "text");
   resultList = new ConsoleResultList(this, console.Result());
   statusLine = CreateLabel(this, wxEmptyString);
-  auto* run = new wxButton(this, ID_RUN_QUERY, "Run", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+  auto* run =
+      new wxButton(this, ID_RUN_QUERY, "Run", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(CreateLabel(this, "Query"), 0, wxALL, 5);

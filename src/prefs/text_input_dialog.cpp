@@ -8,10 +8,12 @@
 #include "app/text_util.h"
 #include "controls/form_helpers.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(wxTextInputDialog, wxDialog)
   EVT_BUTTON(wxID_OK, wxTextInputDialog::OnOk)
   EVT_CLOSE(wxTextInputDialog::OnClose)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 wxTextInputDialog::wxTextInputDialog(wxWindow* parent, const wxString& caption, const wxString& prompt,
                                      const wxString& initialValue, int maxLength, std::string* result, int width,
@@ -34,8 +36,7 @@ wxTextInputDialog::wxTextInputDialog(wxWindow* parent, const wxString& caption, 
   buttons->Add(ok, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
   buttons->Add(cancel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
   auto* grid = new wxGridBagSizer(0, 0);
-  grid->Add(CreateLabel(this, prompt), wxGBPosition(0, 0), wxGBSpan(1, 1), wxEXPAND | wxALL,
-            4);
+  grid->Add(CreateLabel(this, prompt), wxGBPosition(0, 0), wxGBSpan(1, 1), wxEXPAND | wxALL, 4);
   grid->Add(textField, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALL, 4);
   grid->Add(buttons, wxGBPosition(2, 0), wxGBSpan(1, 1), wxALIGN_RIGHT | wxALL, 4);
   SetSizer(grid);

@@ -20,11 +20,11 @@ TEST_P(Splitting, GivesTheStatementsWhole) { EXPECT_EQ(SplitStatements(GetParam(
 INSTANTIATE_TEST_SUITE_P(
     Console, Splitting,
     ::testing::Values(
-        SplitCase{"Empty", "", {}},
-        SplitCase{"OnlySeparatorsAndBlanks", " ; ;;\n\t; ", {}},
+        SplitCase{"Empty", "", {}}, SplitCase{"OnlySeparatorsAndBlanks", " ; ;;\n\t; ", {}},
         SplitCase{"EmptyPiecesSkipped", "select 1; ; select 2", {"select 1", "select 2"}},
         SplitCase{"NoFinalSeparator", "select 1", {"select 1"}},
-        SplitCase{"SeparatorInSingleQuotes", "insert into t values ('a;b'); select 2",
+        SplitCase{"SeparatorInSingleQuotes",
+                  "insert into t values ('a;b'); select 2",
                   {"insert into t values ('a;b')", "select 2"}},
         SplitCase{"SeparatorInDoubleQuotes", "select \"x;y\";select 3", {"select \"x;y\"", "select 3"}},
         SplitCase{"EscapedQuoteDoesNotEndText", "select 'it\\'s;here'; select 4", {"select 'it\\'s;here'", "select 4"}},
@@ -63,15 +63,20 @@ TEST_P(TypographicQuotes, BecomePlainQuotes) { EXPECT_EQ(PrepareConsoleText(GetP
 
 INSTANTIATE_TEST_SUITE_P(
     Console, TypographicQuotes,
-    ::testing::Values(
-        ApostropheCase{"RightQuote", "select \xE2\x80\x99M31\xE2\x80\x99", "select 'M31'"},
-        ApostropheCase{"LeftAndRight", "select \xE2\x80\x98M31\xE2\x80\x99", "select 'M31'"},
-        // "Ò" is C3 92 in UTF-8: its second byte is the code page's
-        // typographic apostrophe, which must not turn into a quote.
-        ApostropheCase{"LetterSharingTheByteKept", "select '\xC3\x92'", "select '\xC3\x92'"},
-        ApostropheCase{"OtherMarksKept", "select '\xE2\x80\x9C" "a" "\xE2\x80\x9D'", "select '\xE2\x80\x9C" "a" "\xE2\x80\x9D'"},
-        ApostropheCase{"TrailingWhiteSpaceGoes", "select 1; \n\t ", "select 1;"},
-        ApostropheCase{"LeadingWhiteSpaceStays", "  select 1", "  select 1"}),
+    ::testing::Values(ApostropheCase{"RightQuote", "select \xE2\x80\x99M31\xE2\x80\x99", "select 'M31'"},
+                      ApostropheCase{"LeftAndRight", "select \xE2\x80\x98M31\xE2\x80\x99", "select 'M31'"},
+                      // "Ò" is C3 92 in UTF-8: its second byte is the code page's
+                      // typographic apostrophe, which must not turn into a quote.
+                      ApostropheCase{"LetterSharingTheByteKept", "select '\xC3\x92'", "select '\xC3\x92'"},
+                      ApostropheCase{"OtherMarksKept",
+                                     "select '\xE2\x80\x9C"
+                                     "a"
+                                     "\xE2\x80\x9D'",
+                                     "select '\xE2\x80\x9C"
+                                     "a"
+                                     "\xE2\x80\x9D'"},
+                      ApostropheCase{"TrailingWhiteSpaceGoes", "select 1; \n\t ", "select 1;"},
+                      ApostropheCase{"LeadingWhiteSpaceStays", "  select 1", "  select 1"}),
     [](const ::testing::TestParamInfo<ApostropheCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -143,8 +143,8 @@ TEST_F(EquipmentDialogs, DescriptionsAreStoredWholeOrRefused) {
       {"apostrophes", std::string(31, '\''), std::string(31, '\'')},
       {"backslashes", std::string(31, '\\'), std::string(31, '\\')},
       {"blanks only", "   ", "   "},
-      {"accented", "\xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92",
-       "\xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92"},
+      {"accented", "\xC3\x92mega Centauri", "\xC3\x92mega Centauri"},
+      {"accented past the record's bytes", "\xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega", ""},
       {"one bracket", "Newton <8>", "Newton  < 8 > "},
       {"brackets outgrow the column", "<<<<<<<<<<<<<<<<<<<<", ""},
   };

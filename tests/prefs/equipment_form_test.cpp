@@ -44,9 +44,8 @@ TEST_P(Reading, TypedNumbers) {
 INSTANTIATE_TEST_SUITE_P(EquipmentForm, Reading,
                          ::testing::Values(ReadCase{"", 0, 0, 0.0f}, ReadCase{"abc", 0, 0, 0.0f},
                                            ReadCase{"  200mm", 200, 200, 200.0f},
-                                           ReadCase{"1920.9", 1920, 1920, 1920.9f},
-                                           ReadCase{"1e3", 1, 1000, 1000.0f}, ReadCase{"-3.5", -3, -3, -3.5f},
-                                           ReadCase{"3,8", 3, 3, 3.0f},
+                                           ReadCase{"1920.9", 1920, 1920, 1920.9f}, ReadCase{"1e3", 1, 1000, 1000.0f},
+                                           ReadCase{"-3.5", -3, -3, -3.5f}, ReadCase{"3,8", 3, 3, 3.0f},
                                            // Out of range or not numbers at all: clamped or 0, never undefined.
                                            ReadCase{"1e12", 1, INT_MAX, 1e12f}, ReadCase{"-1e12", -1, INT_MIN, -1e12f},
                                            ReadCase{"99999999999", INT_MAX, INT_MAX, 99999999999.0f},
@@ -57,8 +56,10 @@ TEST(EquipmentForm, DescriptionMustFitTheColumn) {
   EXPECT_TRUE(DescriptionFits(std::string(31, '\'')));
   EXPECT_FALSE(DescriptionFits(std::string(32, 'a')));
   std::string accented;
-  for (int i = 0; i < 31; ++i) accented += "\xC3\x92";
+  for (int i = 0; i < 15; ++i) accented += "\xC3\x92";
   EXPECT_TRUE(DescriptionFits(accented));
+  // The record's field holds 31 bytes: more would be cut, so it is refused.
+  EXPECT_FALSE(DescriptionFits(accented + "\xC3\x92"));
   EXPECT_FALSE(DescriptionFits("a < b < c < d < e < f < g < h < i"));
 }
 

@@ -1,5 +1,3 @@
-#include "prefs/preferences_tabbed_dialog.h"
-
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -19,6 +17,7 @@
 #include "main/main_frame.h"
 #include "prefs/gear_preferences_tab.h"
 #include "prefs/general_preferences_tab.h"
+#include "prefs/preferences_tabbed_dialog.h"
 #include "prefs/scope_dialog.h"
 #include "prefs/sql_preferences_tab.h"
 #include "prefs/text_input_dialog.h"
@@ -129,7 +128,9 @@ TEST_F(Preferences, DatabasePageOnlyWhenSwitchedOn) {
     ASSERT_EQ(notebook->GetPageCount(), on ? 3u : 2u);
     EXPECT_EQ(notebook->GetPageText(0), "General");
     EXPECT_EQ(notebook->GetPageText(1), "Gear");
-    if (on) EXPECT_EQ(notebook->GetPageText(2), "Database");
+    if (on) {
+      EXPECT_EQ(notebook->GetPageText(2), "Database");
+    }
     EXPECT_EQ(dialog->DatabasePage() != nullptr, on);
     EXPECT_EQ(notebook->GetSelection(), 0);
     dialog->Close();
@@ -254,16 +255,16 @@ TEST_P(ChoiceLists, DeleteAsksFirstAndNeedsASelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Preferences, ChoiceLists,
-    ::testing::Values(
-        ListCase{"type", [](Preferences& p) { return p.dialog->GeneralPage()->ObjectTypeList(); },
-                 [](Preferences& p) -> wxWindow* { return p.dialog->GeneralPage(); },
-                 GeneralPreferencesTab::ID_ADD_OBJECT_TYPE, GeneralPreferencesTab::ID_DELETE_OBJECT_TYPE,
-                 "Please enter a new object type", "Please modify this choice", "You must select a entry to delete.",
-                 "Are you sure you want to delete this entry?"},
-        ListCase{"filter", [](Preferences& p) { return p.dialog->GearPage()->FilterList(); },
-                 [](Preferences& p) -> wxWindow* { return p.dialog->GearPage(); }, GearPreferencesTab::ID_ADD_FILTER,
-                 GearPreferencesTab::ID_DELETE_FILTER, "Please enter a new filter", "Edit this filter",
-                 "You must select a filter to delete.", "Are you sure you want to delete this filter?"}),
+    ::testing::Values(ListCase{"type", [](Preferences& p) { return p.dialog->GeneralPage()->ObjectTypeList(); },
+                               [](Preferences& p) -> wxWindow* { return p.dialog->GeneralPage(); },
+                               GeneralPreferencesTab::ID_ADD_OBJECT_TYPE, GeneralPreferencesTab::ID_DELETE_OBJECT_TYPE,
+                               "Please enter a new object type", "Please modify this choice",
+                               "You must select a entry to delete.", "Are you sure you want to delete this entry?"},
+                      ListCase{"filter", [](Preferences& p) { return p.dialog->GearPage()->FilterList(); },
+                               [](Preferences& p) -> wxWindow* { return p.dialog->GearPage(); },
+                               GearPreferencesTab::ID_ADD_FILTER, GearPreferencesTab::ID_DELETE_FILTER,
+                               "Please enter a new filter", "Edit this filter", "You must select a filter to delete.",
+                               "Are you sure you want to delete this filter?"}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.listName); });
 
 TEST_F(Preferences, ScopesAreFoundByIdNotByDescription) {

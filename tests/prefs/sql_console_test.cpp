@@ -75,9 +75,10 @@ TEST_F(Console, ChangedRowsAreCounted) {
 }
 
 TEST_F(Console, RefusedStatementStopsTheRunWithTheServersMessage) {
-  ConsoleRun run = console.Run("insert into settings(name,value) values ('console','kept');\n"
-                               "select * from no_such_table;\n"
-                               "insert into settings(name,value) values ('console','never')");
+  ConsoleRun run = console.Run(
+      "insert into settings(name,value) values ('console','kept');\n"
+      "select * from no_such_table;\n"
+      "insert into settings(name,value) values ('console','never')");
   ASSERT_TRUE(run.failed);
   EXPECT_EQ(run.statementsRun, 1u);
   EXPECT_EQ(run.failedStatement, "select * from no_such_table");

@@ -1,5 +1,3 @@
-#include "prefs/sql_preferences_tab.h"
-
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -12,6 +10,7 @@
 #include "db/catalogue_db.h"
 #include "main/main_frame.h"
 #include "prefs/preferences_tabbed_dialog.h"
+#include "prefs/sql_preferences_tab.h"
 #include "support/gui_test.h"
 #include "support/temp_catalogue.h"
 
@@ -108,8 +107,8 @@ TEST_F(DatabasePage, MainWindowStillRefreshesAfterSessionChanges) {
   Run("insert into image(name,type,captureDate) values ('\xC3\x92mega','Galaxy','2021-01-02')");
   main->RefreshImageList(true);
   ASSERT_EQ(main->ImageList()->GetItemCount(), 2);
-  std::string names = ListItemText(main->ImageList(), 0, 4).utf8_string() + "," +
-                      ListItemText(main->ImageList(), 1, 4).utf8_string();
+  std::string names =
+      ListItemText(main->ImageList(), 0, 4).utf8_string() + "," + ListItemText(main->ImageList(), 1, 4).utf8_string();
   EXPECT_NE(names.find("\xC3\x92mega"), std::string::npos) << names;
   EXPECT_EQ(QueryValue("select database()"), "db");
 }
