@@ -70,6 +70,8 @@ SQLPreferencesTab::SQLPreferencesTab(wxWindow* parent)
   column->SetSizeHints(this);
 }
 
+SQLPreferencesTab::~SQLPreferencesTab() { DestroyChildren(); }
+
 void SQLPreferencesTab::OnRun(wxCommandEvent&) {
   ConsoleRun run;
   {

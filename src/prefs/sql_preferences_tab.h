@@ -32,6 +32,8 @@ class SQLPreferencesTab : public wxPanel {
   enum { ID_RUN_QUERY = 5030 };
 
   explicit SQLPreferencesTab(wxWindow* parent);
+  /// The result list reads the console's rows: it goes first.
+  ~SQLPreferencesTab() override;
 
   wxTextCtrl* QueryText() const { return queryText; }
   ConsoleResultList* ResultList() const { return resultList; }
