@@ -195,7 +195,7 @@ void ImageViewerDialog::ExportImage() {
     return;
   }
   wxDirDialog chooser(canvas, "Choose a folder to store your image in", wxEmptyString, wxDD_DEFAULT_STYLE);
-  if (chooser.ShowModal() != wxID_OK) return;
+  if (chooser.ShowModal() != wxID_OK || chooser.GetPath().empty()) return;
   const std::string target = ExportFilePath(chooser.GetPath().utf8_string(), record.id);
   std::error_code ignored;
   if (std::filesystem::exists(target, ignored)) {

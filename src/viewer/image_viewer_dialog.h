@@ -32,6 +32,7 @@ class ImageViewerDialog : public wxDialog, private ViewerCommandSink {
   void SlideshowStep();
 
   ImageViewer* Canvas() const { return canvas; }
+  const SlotArray& Ids() const { return *ids; }
   const ImageRecord& Record() const { return record; }
   int CurrentIndex() const { return currentIndex; }
   bool IsPaused() const { return paused; }
