@@ -140,7 +140,7 @@ void PanStep(benchmark::State& state) {
   if (!Ready(state)) return;
   ImageViewerDialog* viewer = OpenViewer({kFirstId});
   ImageViewer* canvas = viewer->Canvas();
-  canvas->SetZoom(1.0f);
+  canvas->SetZoom(static_cast<float>(state.range(0)) / 100.0f);
   Screen screen(canvas->GetClientSize());
   auto mouse = [&](wxEventType type, int x, int y, bool left) {
     wxMouseEvent event(type);
@@ -160,6 +160,22 @@ void PanStep(benchmark::State& state) {
     screen.Draw(canvas);
   }
   mouse(wxEVT_LEFT_UP, x, 500, false);
+  CloseViewer(viewer);
+}
+
+// The same steady repaint through the window's own paint event, to the
+// (virtual) screen: checks that the off-screen figures are the real ones.
+void ScreenRepaint(benchmark::State& state) {
+  if (!Ready(state)) return;
+  ImageViewerDialog* viewer = OpenViewer({kFirstId});
+  ImageViewer* canvas = viewer->Canvas();
+  canvas->SetZoom(static_cast<float>(state.range(0)) / 100.0f);
+  canvas->Refresh(false);
+  canvas->Update();
+  for (auto _ : state) {
+    canvas->Refresh(false);
+    canvas->Update();
+  }
   CloseViewer(viewer);
 }
 
@@ -191,14 +207,24 @@ void SlideshowStep(benchmark::State& state) {
 void RegisterViewerBenchmarks() {
   benchmark::RegisterBenchmark("Viewer/DecodePng", DecodePng)->Unit(benchmark::kMillisecond)->Iterations(5);
   for (int first : {0, 1}) {
-    for (int percent : {10, 19, 100, 300}) {
+    for (int percent : {10, 19, 90, 100, 300}) {
       benchmark::RegisterBenchmark("Viewer/Repaint", Repaint)
           ->Args({percent, first})
           ->ArgNames({"zoom%", "first"})
           ->Unit(benchmark::kMillisecond);
     }
   }
-  benchmark::RegisterBenchmark("Viewer/PanStep100", PanStep)->Unit(benchmark::kMillisecond);
+  // 90 % is the dearest pan: the part in view is shrunk afresh at each step.
+  benchmark::RegisterBenchmark("Viewer/PanStep", PanStep)
+      ->Arg(100)
+      ->Arg(90)
+      ->ArgName("zoom%")
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Viewer/ScreenRepaint", ScreenRepaint)
+      ->Arg(10)
+      ->Arg(100)
+      ->ArgName("zoom%")
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Viewer/Open", Open)->Unit(benchmark::kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("Viewer/SlideshowStep", SlideshowStep)->Unit(benchmark::kMillisecond)->Iterations(5);
 }

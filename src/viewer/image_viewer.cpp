@@ -4,16 +4,20 @@
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+
 #include "app/skyfolio_app.h"
 #include "controls/form_helpers.h"
 #include "db/equipment_store.h"
 
 namespace {
 
-// Shrinking averages neighbours; enlarging shows whole picture pixels, which
-// is what one zooms in on a star field to see.
-constexpr wxImageResizeQuality kShrinkQuality = wxIMAGE_QUALITY_BILINEAR;
-constexpr wxImageResizeQuality kEnlargeQuality = wxIMAGE_QUALITY_NORMAL;
+// Enlarging shows whole picture pixels, which is what one zooms in on a star
+// field to see.
+wxImageResizeQuality ScalingQuality(float zoom) {
+  if (zoom >= 1.0f) return wxIMAGE_QUALITY_NORMAL;
+  return ShrinksByAveraging(zoom) ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_BILINEAR;
+}
 
 int BandHeight() { return 2 * wxGetApp().charHeight; }
 
@@ -93,7 +97,7 @@ void ImageViewer::DrawPicture(wxDC& dc, PixelSize client) {
     if (!(viewIsWhole && viewImage == image && viewZoom == zoom)) {
       PixelSize scaled = ZoomedSize(picture, zoom);
       scaled = {std::max(scaled.width, 1), std::max(scaled.height, 1)};
-      view = wxBitmap(image->Scale(scaled.width, scaled.height, kShrinkQuality));
+      view = wxBitmap(image->Scale(scaled.width, scaled.height, ScalingQuality(zoom)));
       viewImage = image;
       viewZoom = zoom;
       viewIsWhole = true;
@@ -113,7 +117,7 @@ void ImageViewer::DrawPicture(wxDC& dc, PixelSize client) {
       !(viewPart.target == part.target)) {
     wxImage piece = image->GetSubImage(wxRect(part.source.x, part.source.y, part.source.width, part.source.height));
     if (part.target.width != part.source.width || part.target.height != part.source.height) {
-      piece.Rescale(part.target.width, part.target.height, zoom < 1.0f ? kShrinkQuality : kEnlargeQuality);
+      piece.Rescale(part.target.width, part.target.height, ScalingQuality(zoom));
     }
     view = wxBitmap(piece);
     viewImage = image;

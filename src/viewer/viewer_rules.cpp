@@ -103,8 +103,10 @@ bool ScalesWholePicture(PixelSize picture, float zoom, PixelSize client) {
   if (!(zoom < 1.0f)) return false;
   PixelSize zoomed = ZoomedSize(picture, zoom);
   auto area = [](PixelSize size) { return static_cast<long long>(size.width) * size.height; };
-  return area(zoomed) <= 4 * area(client);
+  return area(zoomed) <= 8 * area(client);
 }
+
+bool ShrinksByAveraging(float zoom) { return zoom < 0.5f; }
 
 std::string ImageScaleText(int focalLength, float fRatio, float pixelSize) {
   if (focalLength <= 0 || !(pixelSize > 0)) return std::string();

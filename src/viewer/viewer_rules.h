@@ -68,9 +68,13 @@ VisiblePart VisiblePartOf(PixelSize picture, float zoom, int panX, int panY, Pix
 
 /// Whether the viewer keeps the whole picture scaled to `zoom` (panning
 /// then only copies from it) rather than scaling just the part in view: when
-/// shrunk, and no more than four windows' worth of pixels. Enlarged pictures
+/// shrunk, and no more than eight windows' worth of pixels. Enlarged pictures
 /// are never scaled whole; the zoom has no upper limit.
 bool ScalesWholePicture(PixelSize picture, float zoom, PixelSize client);
+
+/// Whether shrinking to `zoom` must average every source pixel: below half
+/// size, sampling a few neighbours would drop faint stars.
+bool ShrinksByAveraging(float zoom);
 
 /// The camera part of the status band, "1000 mm - f6.7 - 0.77 arc-sec/pixel",
 /// with the image scale = pixel size (µm) × 206 ÷ focal length (mm) in

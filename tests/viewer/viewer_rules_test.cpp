@@ -120,7 +120,9 @@ TEST(ViewerDrawing, OnlyShrunkPicturesOfModestSizeAreScaledWhole) {
   const PixelSize window{1280, 1000};
   EXPECT_TRUE(ScalesWholePicture({6000, 4000}, 0.1f, window));
   EXPECT_TRUE(ScalesWholePicture({6000, 4000}, 0.3f, window));
-  EXPECT_FALSE(ScalesWholePicture({6000, 4000}, 0.9f, window));  // 19 MP: only the part in view
+  EXPECT_TRUE(ScalesWholePicture({6000, 4000}, 0.49f, window));
+  EXPECT_FALSE(ScalesWholePicture({6000, 4000}, 0.9f, window));    // 19 MP: only the part in view
+  EXPECT_FALSE(ScalesWholePicture({12000, 9000}, 0.49f, window));  // 26 MP of a 108 MP picture
   EXPECT_FALSE(ScalesWholePicture({6000, 4000}, 1.0f, window));
   EXPECT_FALSE(ScalesWholePicture({100, 100}, 3.0f, window));  // never enlarged whole
 }
