@@ -101,6 +101,7 @@ bool ImageViewerDialog::LoadCurrentImage(float& zoom, PixelSize& size) {
   } else {
     LogText(reason);
   }
+  if (canvas) canvas->SetImage(image.get());
 
   zoom = 1.0f;
   size = {};
@@ -117,7 +118,7 @@ void ImageViewerDialog::SlideshowStep() {
   float zoom = 1.0f;
   PixelSize size;
   // The canvas keeps its zoom and pan, the window its size.
-  if (LoadCurrentImage(zoom, size)) canvas->SetImage(image.get());
+  LoadCurrentImage(zoom, size);
   canvas->Refresh(false);
 }
 
