@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "controls/mouse_input.h"
 #include "support/image_rows.h"
 #include "support/scoped_state.h"
 #include "support/temp_folder.h"
@@ -449,6 +451,40 @@ TEST_F(Viewer, SearchAndExternalViewGoToTheDesktop) {
                                       "https://en.wikipedia.org/w/index.php?search=M%2031%20%26%20M%2032"}));
   // The plain path, blank and non-ASCII letter included (see TempFolder).
   EXPECT_EQ(launched.files, (std::vector<std::string>{PictureFile(1), PictureFile(2)}));
+}
+
+TEST_F(Viewer, RealInputReachesTheCanvas) {
+  AddPlain(1);
+  AddPlain(2);
+  // Escape closes it at the end; each test runs in its own process, so an
+  // early failure leaves nothing behind for the next.
+  ImageViewerDialog* viewer = Open({1, 2});
+  ImageViewer* canvas = viewer->Canvas();
+  ASSERT_TRUE(ShowOnScreen(canvas));
+  wxUIActionSimulator simulator;
+  wxRect rect = canvas->GetScreenRect();
+  simulator.MouseMove(rect.x + 5, rect.y + 5);
+  Pump(50);
+  simulator.MouseDown();
+  Pump(50);
+  simulator.MouseMove(rect.x + 15, rect.y + 10);
+  Pump(50);
+  simulator.MouseMove(rect.x + 25, rect.y + 15);
+  Pump(50);
+  simulator.MouseUp();
+  EXPECT_TRUE(WaitFor([&] { return canvas->PanX() == 20 && canvas->PanY() == 10; }))
+      << canvas->PanX() << "," << canvas->PanY();
+  EXPECT_TRUE(WaitFor([&] { return !canvas->HasCapture(); }));
+
+  simulator.Char(' ');
+  EXPECT_TRUE(WaitFor([&] { return viewer->IsPaused(); }));
+  simulator.Char(WXK_NUMPAD_ADD);
+  EXPECT_TRUE(WaitFor([&] { return ZoomPercent(canvas->Zoom()) == 110; }));
+  simulator.Char(WXK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] {
+    wxTheApp->ProcessIdle();
+    return wxTopLevelWindows.Find(viewer) == nullptr;
+  }));
 }
 
 TEST_F(Viewer, EscapeClosesTheWindow) {
