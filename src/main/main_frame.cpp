@@ -1,6 +1,8 @@
 #include "main/main_frame.h"
 
 #include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
 #include <wx/gbsizer.h>
 #include <wx/icon.h>
 #include <wx/log.h>
@@ -14,6 +16,7 @@
 #include "controls/date_edit_ctrl.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/form_helpers.h"
+#include "controls/notices.h"
 #include "controls/settings_fillers.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_list_ctrl.h"
@@ -281,6 +284,21 @@ void MainFrame::OnAbout(wxCommandEvent&) {
 
 void MainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
 
+void MainFrame::OnUserManual(wxCommandEvent&) {
+  const wxString manual = wxString::FromUTF8(JoinPath(wxGetApp().settings.applicationFolder, "Skyfolio.pdf"));
+  bool opened = false;
+  // The desktop's opener reports success for a file that is not there, so
+  // a missing manual is caught here.
+  if (wxFileExists(manual)) {
+    wxBusyCursor busy;
+    opened = wxLaunchDefaultApplication(manual);
+  }
+  if (!opened) {
+    ShowNotice(
+        "You don't appear to have an application installed that can view pdf files.\nTry installing Adobe Reader.");
+  }
+}
+
 // Bound now so that every button and list event has its place; the image
 // and window commands fill them in.
 void MainFrame::OnAddImage(wxCommandEvent&) {}
@@ -291,7 +309,6 @@ void MainFrame::OnItemActivated(wxListEvent&) {}
 void MainFrame::OnColumnClick(wxListEvent&) {}
 void MainFrame::OnSlideshow(wxCommandEvent&) {}
 void MainFrame::OnPreferences(wxCommandEvent&) {}
-void MainFrame::OnUserManual(wxCommandEvent&) {}
 
 wxWindow* CreateMainWindow() {
   auto* frame = new MainFrame();
