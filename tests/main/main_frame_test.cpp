@@ -20,6 +20,7 @@
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -298,6 +299,17 @@ TEST_F(MainWindow, AboutButtonOpensTheAboutDialogModally) {
   click.SetEventObject(frame->FindWindow(MainFrame::ID_ABOUT));
   wxTEST_DIALOG(frame->FindWindow(MainFrame::ID_ABOUT)->GetEventHandler()->ProcessEvent(click),
                 wxExpectDismissableModal<AboutDialog>(wxID_OK));
+}
+
+// The desktop's opener would report success for a file that is not there
+// and the user would see nothing at all.
+TEST_F(MainWindow, UserManualMissingFromTheProgramFolderIsReported) {
+  TempFolder programFolder;
+  wxGetApp().settings.applicationFolder = programFolder.Path();
+  Build();
+  wxTEST_DIALOG(ASSERT_TRUE(PressButton(frame, MainFrame::ID_USER_MANUAL)),
+                ExpectNotice("You don't appear to have an application installed that can view pdf files.\n"
+                             "Try installing Adobe Reader."));
 }
 
 }  // namespace
