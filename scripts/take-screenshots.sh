@@ -22,7 +22,7 @@ OUT="$REPO/resources/manual/screenshots"
 # same whoever takes them.
 if [ "${SKYFOLIO_SCREENSHOT_XVFB:-}" != inside ]; then
   EnsurePackages
-  Build skyfolio skyfolio-create-catalogue skyfolio_resources skyfolio-sql-probe
+  Build skyfolio skyfolio-create-catalogue skyfolio_resources skyfolio-sql-probe skyfolio-e2e-close
   SKYFOLIO_SCREENSHOT_XVFB=inside exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
@@ -43,6 +43,8 @@ trap Cleanup EXIT
 export XDG_DATA_HOME="$TMP/data"
 WORK="$XDG_DATA_HOME/skyfolio"
 PROBE="$BUILD/skyfolio-sql-probe"
+# Asks a window to close as a window manager would (the virtual screen has none).
+CLOSER="$BUILD/tests/e2e/skyfolio-e2e-close"
 mkdir -p "$WORK/Images" "$TMP/pictures"
 
 Sql() { "$PROBE" "$WORK" "$1" > /dev/null || Die "the sample catalogue refused: $1"; }
@@ -104,7 +106,7 @@ Start() {
 
 Stop() {
   [ -n "$PID" ] || return 0
-  xdotool search --pid "$PID" --name '^Skyfolio - version' windowclose 2> /dev/null || kill "$PID" 2> /dev/null || true
+  "$CLOSER" "$MAIN" 2> /dev/null || kill "$PID" 2> /dev/null || true
   local deadline=$((SECONDS + 20))
   while kill -0 "$PID" 2> /dev/null && [ "$SECONDS" -le "$deadline" ]; do sleep 0.2; done
   kill "$PID" 2> /dev/null || true
@@ -190,7 +192,7 @@ Shot() {
       xdotool windowfocus --sync "$window" 2> /dev/null || true
       for ((; page > 0; page--)); do xdotool key ctrl+Next; sleep 0.3; done
       Save "$window" "$1"
-      xdotool search --pid "$PID" --name '^Preferences$' windowclose 2> /dev/null || true
+      "$CLOSER" "$window" 2> /dev/null || true
       sleep 0.5
       ;;
   esac
