@@ -2,13 +2,13 @@
 
 #include <wx/button.h>
 #include <wx/filefn.h>
-#include <wx/utils.h>
 #include <wx/gbsizer.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include "app/folders.h"
 #include "app/skyfolio_app.h"
