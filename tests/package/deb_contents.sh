@@ -36,9 +36,12 @@ for path in \
   /usr/lib/skyfolio/skyfolio-create-catalogue \
   /usr/lib/skyfolio/schema.sql \
   /usr/lib/skyfolio/SkyfolioUpdate.sql \
-  /usr/lib/skyfolio/Resources/Logo.png \
-  /usr/lib/skyfolio/Resources/Plus.png \
-  /usr/lib/skyfolio/Resources/moon_phase_50.png \
+  /usr/lib/skyfolio/Resources \
+  /usr/share/skyfolio/schema.sql \
+  /usr/share/skyfolio/SkyfolioUpdate.sql \
+  /usr/share/skyfolio/Resources/Logo.png \
+  /usr/share/skyfolio/Resources/Plus.png \
+  /usr/share/skyfolio/Resources/moon_phase_50.png \
   /usr/lib/skyfolio/Skyfolio.pdf \
   /usr/share/doc/skyfolio/Skyfolio.pdf \
   /usr/share/doc/skyfolio/copyright \
