@@ -1,6 +1,7 @@
 #include "main/main_frame.h"
 
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/gbsizer.h>
 #include <wx/icon.h>
 #include <wx/log.h>
@@ -20,6 +21,7 @@
 #include "controls/desktop_launch.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/form_helpers.h"
+#include "controls/notices.h"
 #include "controls/settings_fillers.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_list_ctrl.h"
