@@ -1,6 +1,7 @@
 // Runs the benchmarks on one catalogue, smallest size first, so the catalogue
 // only ever grows between them.
-//   skyfolio_bench [--benchmark_filter=...]   (SKYFOLIO_BENCH_DIR: where the catalogue is made)
+//   skyfolio_bench [--benchmark_filter=...]   (the viewer's under a display: xvfb-run)   (SKYFOLIO_BENCH_DIR: where the
+//   catalogue is made)
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "main_list_bench.h"
 #include "picture_bench.h"
 #include "sql_console_bench.h"
+#include "viewer_bench.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     RegisterSqlConsoleBenchmarks(rows);
   }
   RegisterPictureBenchmarks();
+  RegisterViewerBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());
