@@ -12,6 +12,7 @@
 #include "image_store_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
+#include "sql_console_bench.h"
 #include "viewer_bench.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   for (int rows : kBenchCatalogueSizes) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
+    RegisterSqlConsoleBenchmarks(rows);
   }
   RegisterPictureBenchmarks();
   RegisterViewerBenchmarks();

@@ -159,6 +159,15 @@ int DbClose() {
   return 0;
 }
 
+MYSQL* DbOpenSideConnection(std::string& errorText) {
+  errorText.clear();
+  if (!connection) {
+    errorText = "The database is not connected.";
+    return nullptr;
+  }
+  return OpenConnection("db", CLIENT_MULTI_RESULTS, errorText);
+}
+
 bool DbIsConnected() { return connection != nullptr; }
 
 MYSQL* DbHandle() { return connection; }

@@ -21,6 +21,13 @@ bool DbIsConnected();
 /// The shared connection handle; null before DbConnect.
 MYSQL* DbHandle();
 
+/// A further connection to "db" on the running server, with the same
+/// character set and collation as the shared one and multiple results
+/// allowed (a CALL answers with several). Work done on it cannot change the
+/// shared connection's session. Null (with `errorText`) when not connected.
+/// The caller closes it with mysql_close before DbClose.
+MYSQL* DbOpenSideConnection(std::string& errorText);
+
 /// Sends one statement; any result it produces is read and discarded. An
 /// empty statement (one FormatSql could not build) is not sent: it fails.
 int DbExecute(std::string_view sql);

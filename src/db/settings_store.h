@@ -22,6 +22,14 @@ int SettingSetBool(std::string_view name, bool flag);
 /// The entries of a choice list, in value order or in the server's order.
 std::vector<std::string> ReadSettingsList(std::string_view listName, bool ordered);
 
+/// Editing one entry of a choice list. The collation ignores case and
+/// trailing blanks, so "Ha", "HA" and "Ha " would all match each other: the
+/// rename and the delete compare the entry byte for byte, and act on every
+/// row that holds exactly that text (equal entries go together). 0 or 1.
+int ChoiceListAdd(std::string_view listName, std::string_view value);
+int ChoiceListRename(std::string_view listName, std::string_view oldValue, std::string_view newValue);
+int ChoiceListDelete(std::string_view listName, std::string_view value);
+
 /// The values of one column of a table (names from the program's code).
 std::vector<std::string> ReadTableColumn(std::string_view table, std::string_view column, bool ordered);
 

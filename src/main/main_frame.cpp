@@ -26,6 +26,7 @@
 #include "main/about_dialog.h"
 #include "main/catalogue_list_ctrl.h"
 #include "main/filter_controls.h"
+#include "prefs/preferences_tabbed_dialog.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
@@ -315,6 +316,16 @@ void MainFrame::OnUserManual(wxCommandEvent&) {
 
 void MainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
 
+// One preferences dialog at a time; it clears the pointer as it closes.
+void MainFrame::OnPreferences(wxCommandEvent&) {
+  if (preferencesDialog) {
+    preferencesDialog->Raise();
+    return;
+  }
+  preferencesDialog = new PreferencesTabbedDialog(this, &wxGetApp().settings);
+  preferencesDialog->Show(true);
+}
+
 // Bound now so that every button and list event has its place; the image
 // and window commands fill them in.
 void MainFrame::OnAddImage(wxCommandEvent&) {}
@@ -323,7 +334,6 @@ void MainFrame::OnDeleteImage(wxCommandEvent&) {}
 void MainFrame::OnDropFiles(wxDropFilesEvent&) {}
 void MainFrame::OnItemActivated(wxListEvent&) {}
 void MainFrame::OnColumnClick(wxListEvent&) {}
-void MainFrame::OnPreferences(wxCommandEvent&) {}
 
 wxWindow* CreateMainWindow() {
   auto* frame = new MainFrame();
