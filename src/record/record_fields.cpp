@@ -31,6 +31,34 @@ std::string LimitTyped(std::string_view typed, FieldLimit limit) {
   return std::string(kept);
 }
 
+std::string FitEdit(std::string_view previous, std::string_view edited, FieldLimit limit) {
+  if (FitsLimit(edited, limit)) return std::string(edited);
+  auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  // The edit is what lies between the text the two have in common at
+  // either end, each end on a character boundary.
+  std::size_t head = 0;
+  while (head < previous.size() && head < edited.size() && previous[head] == edited[head]) ++head;
+  while (head > 0 && head < edited.size() && continuation(edited[head])) --head;
+  std::size_t tail = 0;
+  while (tail < previous.size() - head && tail < edited.size() - head &&
+         previous[previous.size() - 1 - tail] == edited[edited.size() - 1 - tail]) {
+    ++tail;
+  }
+  while (tail > 0 && continuation(edited[edited.size() - tail])) --tail;
+  const std::string_view before = edited.substr(0, head);
+  const std::string_view after = edited.substr(edited.size() - tail);
+  std::string_view inserted = edited.substr(head, edited.size() - head - tail);
+  auto joined = [&] { return std::string(before) + std::string(inserted) + std::string(after); };
+  while (!inserted.empty() && !FitsLimit(joined(), limit)) {
+    std::size_t end = inserted.size() - 1;
+    while (end > 0 && continuation(inserted[end])) --end;
+    inserted = inserted.substr(0, end);
+  }
+  // Only a text set from elsewhere can be too long without an insertion.
+  const std::string kept = joined();
+  return FitsLimit(kept, limit) ? kept : LimitTyped(kept, limit);
+}
+
 std::string TrimmedStoredValue(std::string_view typed) { return TextCtrlStoredValue(TrimWhite(typed)); }
 
 std::string OpticsIntText(int value) { return value > 0 ? std::to_string(value) : std::string(); }

@@ -20,6 +20,12 @@ bool FitsLimit(std::string_view typed, FieldLimit limit);
 /// The longest leading part of `typed` that fits `limit` (whole characters).
 std::string LimitTyped(std::string_view typed, FieldLimit limit);
 
+/// The text a field keeps when an edit turned `previous` into `edited`:
+/// `edited` when it fits, otherwise the edit with only as much of the
+/// inserted text as fits (typing at the limit inserts nothing, a paste
+/// into the middle is shortened, the text around it stays).
+std::string FitEdit(std::string_view previous, std::string_view edited, FieldLimit limit);
+
 /// What a trimmed text field stores: the typed text without white space at
 /// either end, then padded. Trimming first keeps the padding whole, so
 /// "<M 42>" comes back exactly as typed.

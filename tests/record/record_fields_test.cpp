@@ -50,6 +50,29 @@ TEST(FieldLimit, CutsToWholeCharactersThatFit) {
   }
 }
 
+TEST(FitEdit, KeepsAsMuchOfTheInsertionAsFits) {
+  const FieldLimit limit{10, 10};
+  struct Case {
+    const char* previous;
+    std::string edited;
+    std::string kept;
+  } cases[] = {
+      {"abc", "abcd", "abcd"},                                  // fits
+      {"abcdefghij", "abcdefghijk", "abcdefghij"},              // typing at the limit
+      {"abcdefgh", "abXYZWcdefgh", "abXYcdefgh"},               // a paste into the middle
+      {"calm night", std::string(30, 'x'), std::string(10, 'x')},  // replaced as a whole
+      {"abcdefgh", "ab\xC3\x91\xC3\x91\xC3\x91" "cdefgh", "ab\xC3\x91" "cdefgh"},  // whole characters
+      {"abcdefgh", "ab<<cdefgh", "abcdefgh"},                    // padding counts
+      {"", std::string(30, 'y'), std::string(10, 'y')},
+  };
+  for (const Case& c : cases) {
+    std::string kept = FitEdit(c.previous, c.edited, limit);
+    EXPECT_EQ(kept, c.kept) << c.previous << " -> " << c.edited;
+  }
+  // Text set from elsewhere that is too long as it stands is cut to what fits.
+  EXPECT_EQ(FitEdit(std::string(12, 'a'), std::string(12, 'a'), limit), std::string(10, 'a'));
+}
+
 TEST(TrimmedStoredValue, TrimsBeforeThePadding) {
   EXPECT_EQ(TrimmedStoredValue("  <M 42>\t"), " < M 42 > ");
   EXPECT_EQ(TrimmedStoredValue(" O'Brien "), "O'Brien");
