@@ -633,6 +633,11 @@ TEST_F(RoundTrip, TheLongestAcceptedTextOfEveryFieldIsStoredWhole) {
   EXPECT_EQ(stored.exposure, shown[3]);
   EXPECT_EQ(stored.notes, shown[4]);
   EXPECT_EQ(wxGetApp().settings.importExposure, shown[3]);
+  // The remembered exposure survives the next start whole as well.
+  SaveSettings(wxGetApp().settings);
+  AppSettings loaded;
+  LoadSavedSettings(loaded);
+  EXPECT_EQ(loaded.importExposure, shown[3]);
 }
 
 TEST_F(RoundTrip, AListEntryTooLongForTheRecordIsRefusedNotCut) {
