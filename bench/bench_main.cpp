@@ -11,6 +11,7 @@
 #include "image_store_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
+#include "record_dialog_bench.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     RegisterMainListBenchmarks(rows);
   }
   RegisterPictureBenchmarks();
+  RegisterRecordDialogBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());

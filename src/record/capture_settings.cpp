@@ -26,7 +26,11 @@ bool IsUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -121,7 +125,7 @@ std::string EarliestFileDate(std::string_view imagePath) {
   std::time_t earliest = status.st_atime;
   if (status.st_mtime < earliest) earliest = status.st_mtime;
   if (status.st_ctime < earliest) earliest = status.st_ctime;
-  std::tm local {};
+  std::tm local{};
   if (!::localtime_r(&earliest, &local)) return {};
   char text[32];
   if (std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) return {};

@@ -105,8 +105,8 @@ void ImageImportDialog::CreateControls() {
   Colour(c.date, kFieldGreen, true);
   c.date->SetValue(FromUtf8(importing ? EarliestFileDate(imagePath) : record->captureDate.str()));
 
-  c.type = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * unit, -1),
-                                 wxCB_READONLY);
+  c.type =
+      new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * unit, -1), wxCB_READONLY);
   Colour(c.type, kFieldGreen, false);
   FillFromSettingsList(c.type, "type", record->type, true);
 
@@ -134,18 +134,19 @@ void ImageImportDialog::CreateControls() {
                                     wxSize(18 * unit, -1));
   c.name->SetMaxLength(31);
   Colour(c.name, kFieldGreen, true);
-  c.name->SetToolTip("Enter the common name, if there is one.\nDouble click to lookup the name based on the Catalog #.");
+  c.name->SetToolTip(
+      "Enter the common name, if there is one.\nDouble click to lookup the name based on the Catalog #.");
   LimitField(c.name, {31, BytesOf<decltype(record->name)>()});
   c.name->SetStoredValue(record->name.str());
 
-  c.constellation = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(8 * unit, -1),
-                                          wxCB_READONLY);
+  c.constellation =
+      new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(8 * unit, -1), wxCB_READONLY);
   Colour(c.constellation, kFieldGreen, false);
   c.name->SetConstellationCombo(c.constellation);
   FillFromSettingsList(c.constellation, "constellation", record->constellation, true);
 
-  c.scope = new wxEscapedComboBox(63, this, ID_IMG_SCOPE, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                  wxCB_READONLY);
+  c.scope =
+      new wxEscapedComboBox(63, this, ID_IMG_SCOPE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   Colour(c.scope, kDarkGrey, false);
   FillFromTableColumn(c.scope, "scope", "description", importing ? settings.importScope : record->scope, true);
 
@@ -161,13 +162,11 @@ void ImageImportDialog::CreateControls() {
   c.focalLength = opticsField(5, OpticsIntText(record->focalLength));
   c.fRatio = opticsField(4, OpticsRatioText(record->fRatio));
 
-  c.camera = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxCB_READONLY);
+  c.camera = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   Colour(c.camera, kDarkGrey, false);
   FillFromTableColumn(c.camera, "camera", "description", importing ? settings.importCamera : record->camera, true);
 
-  c.filter = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxCB_READONLY);
+  c.filter = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   Colour(c.filter, kDarkGrey, false);
   FillFromSettingsList(c.filter, "filter", importing ? settings.importFilter : record->filter, true);
 
@@ -185,8 +184,7 @@ void ImageImportDialog::CreateControls() {
   Colour(c.exposure, kDarkGrey, true);
   const FieldLimit exposureLimit{kLongTextChars, BytesOf<decltype(record->exposure)>()};
   LimitField(c.exposure, exposureLimit);
-  c.exposure->SetStoredValue(importing ? ReadCaptureSettings(imagePath, settings.importExposure,
-                                                             exposureLimit.maxBytes)
+  c.exposure->SetStoredValue(importing ? ReadCaptureSettings(imagePath, settings.importExposure, exposureLimit.maxBytes)
                                        : record->exposure.str());
 
   c.notes =
@@ -206,8 +204,8 @@ void ImageImportDialog::CreateImportControls() {
   c.byPixels = new wxCheckBox(this, ID_IMG_BY_PIXELS, "By pixels (width)", wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, "check");
   c.byPixels->SetValue(true);
-  c.pixels = new wxTextCtrl(this, wxID_ANY, "1024", wxDefaultPosition, wxSize(5 * unit, -1), 0, wxDefaultValidator,
-                            "text");
+  c.pixels =
+      new wxTextCtrl(this, wxID_ANY, "1024", wxDefaultPosition, wxSize(5 * unit, -1), 0, wxDefaultValidator, "text");
   Colour(c.pixels, kDarkGrey, true);
   c.byPercent = new wxCheckBox(this, ID_IMG_BY_PERCENT, "By percentage", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "check");
@@ -223,8 +221,8 @@ void ImageImportDialog::CreateImportControls() {
 
   const IconSet& icons = wxGetApp().iconSet;
   auto transformButton = [&](int id, const wxBitmap& icon, const char* tip) {
-    auto* button = new wxBitmapButton(this, id, ButtonPicture(icon), wxDefaultPosition, wxDefaultSize,
-                                      wxBU_AUTODRAW, wxDefaultValidator, "button");
+    auto* button = new wxBitmapButton(this, id, ButtonPicture(icon), wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
+                                      wxDefaultValidator, "button");
     button->SetToolTip(tip);
     return button;
   };
@@ -238,10 +236,10 @@ void ImageImportDialog::LayOut() {
   auto* grid = new wxGridBagSizer(0, 0);
   const int rowFlags = wxALL | wxALIGN_CENTER_VERTICAL;
   auto add = [&](wxWindow* item, int row, int column, int columns = 1, int flags = wxALL | wxALIGN_CENTER_VERTICAL,
-                 int border = 5, int rows = 1) {
-    grid->Add(item, wxGBPosition(row, column), wxGBSpan(rows, columns), flags, border);
-  };
-  auto label = [&](const char* text, int row, int column, int columns = 1, int flags = wxALL | wxALIGN_CENTER_VERTICAL) {
+                 int border = 5,
+                 int rows = 1) { grid->Add(item, wxGBPosition(row, column), wxGBSpan(rows, columns), flags, border); };
+  auto label = [&](const char* text, int row, int column, int columns = 1,
+                   int flags = wxALL | wxALIGN_CENTER_VERTICAL) {
     add(CreateLabel(this, text), row, column, columns, flags);
   };
 
@@ -482,9 +480,9 @@ void ImageImportDialog::OnOk(wxCommandEvent&) {
   record->notes = c.notes->GetStoredValue();
 
   if (IsImportMode() && c.resize && c.resize->IsChecked()) {
-    const ResizeRequest request = ComputeResize(SizeOf(image), c.byPercent->IsChecked(),
-                                                c.percent->GetValue().utf8_string(),
-                                                c.pixels->GetValue().utf8_string());
+    const ResizeRequest request =
+        ComputeResize(SizeOf(image), c.byPercent->IsChecked(), c.percent->GetValue().utf8_string(),
+                      c.pixels->GetValue().utf8_string());
     if (request.error == ResizeRequest::kBadPercentage) {
       ShowNotice("You must enter a valid percentage!");
       return;

@@ -34,8 +34,14 @@ TEST(CaptureSettingsText, PiecesInLineOrder) {
       {"Colour Space=\nGain=\nExposure=\n", ", Gain 0, Exp 0.0 sec, Total time "},
       {"Temperature=-10\n Gain=5\nx Exposure=3\n", "Total time "},
       {"", "Total time "},
-      {"Colour Space=\xC3\x91" "and\xC3\xBA\n", "\xC3\x91" "and\xC3\xBA, Total time "},
-      {"Colour Space=\xD1" "and\xFA\n", "\xC3\x91" "and\xC3\xBA, Total time "},  // Latin-1 in the file
+      {"Colour Space=\xC3\x91"
+       "and\xC3\xBA\n",
+       "\xC3\x91"
+       "and\xC3\xBA, Total time "},
+      {"Colour Space=\xD1"
+       "and\xFA\n",
+       "\xC3\x91"
+       "and\xC3\xBA, Total time "},  // Latin-1 in the file
   };
   for (const Case& c : cases) EXPECT_EQ(CaptureSettingsText(c.contents, kExposureBytes), c.text) << c.contents;
 }
@@ -62,7 +68,7 @@ TEST(CaptureSettingsText, LocaleFree) {
 TEST(ReadCaptureSettings, FileOrDefault) {
   TempFolder folder;
   const std::string image = folder.Path() + "/M42.png";
-  EXPECT_EQ(ReadCaptureSettings(image, "O'Brien", kExposureBytes), "O'Brien");  // no file
+  EXPECT_EQ(ReadCaptureSettings(image, "O'Brien", kExposureBytes), "O'Brien");                   // no file
   EXPECT_EQ(ReadCaptureSettings(folder.Path() + "/M42", "default", kExposureBytes), "default");  // no dot
   std::ofstream(folder.Path() + "/M42.CameraSettings.txt") << "Colour Space=RAW16\r\nGain=250\r\n";
   EXPECT_EQ(ReadCaptureSettings(image, "default", kExposureBytes), "RAW16, Gain 250, Total time ");

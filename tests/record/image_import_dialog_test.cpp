@@ -24,7 +24,9 @@
 namespace {
 
 const std::string kScope = "O'Brien's 8\" SCT";
-const std::string kOtherScope = "C:\\Scopes\\\xC3\x91" "and\xC3\xBA 80";
+const std::string kOtherScope =
+    "C:\\Scopes\\\xC3\x91"
+    "and\xC3\xBA 80";
 const std::string kCamera = "ZWO ASI294MC";
 
 using Controls = ImageImportDialog::Controls;
@@ -503,8 +505,7 @@ TEST_F(Crop, DragsCropOnlyWithShiftOrCtrlAndFarEnough) {
     EXPECT_EQ(DragOver(k.press, k.last, k.shift, k.ctrl), k.size) << k.what;
     EXPECT_FALSE(dialog->GetPreview()->GetSelection().Dragging()) << k.what;
     const wxSize size = dialog->GetImage().GetSize();
-    EXPECT_EQ(dialog->GetControls().sizeLabel->GetLabel(),
-              wxString::Format("Image size: %d w x %d h", size.x, size.y));
+    EXPECT_EQ(dialog->GetControls().sizeLabel->GetLabel(), wxString::Format("Image size: %d w x %d h", size.x, size.y));
   }
 }
 
@@ -536,7 +537,9 @@ class RoundTrip : public RecordDialog {
 };
 
 TEST_F(RoundTrip, HostileTextsSurviveImportCopyAndEdit) {
-  const std::string enye = "\xC3\x91" "and\xC3\xBA";
+  const std::string enye =
+      "\xC3\x91"
+      "and\xC3\xBA";
   struct Field {
     wxTextCtrl* (*control)(const Controls&);
     std::string typed;

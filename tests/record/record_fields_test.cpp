@@ -14,7 +14,7 @@ TEST(FieldLimit, CharactersAndStoredBytes) {
   EXPECT_FALSE(FitsLimit(std::string(32, 'a'), name));
   std::string sixteenEnyes;
   for (int i = 0; i < 16; ++i) sixteenEnyes += kEnye;
-  EXPECT_FALSE(FitsLimit(sixteenEnyes, name));  // 16 characters, 32 bytes
+  EXPECT_FALSE(FitsLimit(sixteenEnyes, name));   // 16 characters, 32 bytes
   EXPECT_FALSE(FitsLimit("<<<<<<<<<<<", name));  // 11 characters store as 33 bytes
   const FieldLimit catalogue{20, 31};
   EXPECT_FALSE(FitsLimit(std::string(21, 'a'), catalogue));
@@ -57,12 +57,16 @@ TEST(FitEdit, KeepsAsMuchOfTheInsertionAsFits) {
     std::string edited;
     std::string kept;
   } cases[] = {
-      {"abc", "abcd", "abcd"},                                  // fits
-      {"abcdefghij", "abcdefghijk", "abcdefghij"},              // typing at the limit
-      {"abcdefgh", "abXYZWcdefgh", "abXYcdefgh"},               // a paste into the middle
+      {"abc", "abcd", "abcd"},                                     // fits
+      {"abcdefghij", "abcdefghijk", "abcdefghij"},                 // typing at the limit
+      {"abcdefgh", "abXYZWcdefgh", "abXYcdefgh"},                  // a paste into the middle
       {"calm night", std::string(30, 'x'), std::string(10, 'x')},  // replaced as a whole
-      {"abcdefgh", "ab\xC3\x91\xC3\x91\xC3\x91" "cdefgh", "ab\xC3\x91" "cdefgh"},  // whole characters
-      {"abcdefgh", "ab<<cdefgh", "abcdefgh"},                    // padding counts
+      {"abcdefgh",
+       "ab\xC3\x91\xC3\x91\xC3\x91"
+       "cdefgh",
+       "ab\xC3\x91"
+       "cdefgh"},                              // whole characters
+      {"abcdefgh", "ab<<cdefgh", "abcdefgh"},  // padding counts
       {"", std::string(30, 'y'), std::string(10, 'y')},
   };
   for (const Case& c : cases) {
