@@ -370,6 +370,13 @@ void ImageImportDialog::RefreshPreview() {
   preview->Refresh(true);
 }
 
+void ImageImportDialog::MirrorPreview(bool horizontally) {
+  if (!preview) return;
+  preview->ResetSelection();
+  preview->MirrorBitmap(horizontally);
+  preview->Refresh(true);
+}
+
 void ImageImportDialog::ReplaceImage(const wxImage& replacement) {
   image = replacement;
   UpdateSizeLabel();
@@ -380,14 +387,14 @@ void ImageImportDialog::OnMirror(wxCommandEvent&) {
   if (!image.IsOk()) return;
   wxBusyCursor busy;
   image = image.Mirror(true);
-  RefreshPreview();
+  MirrorPreview(true);
 }
 
 void ImageImportDialog::OnFlip(wxCommandEvent&) {
   if (!image.IsOk()) return;
   wxBusyCursor busy;
   image = image.Mirror(false);
-  RefreshPreview();
+  MirrorPreview(false);
 }
 
 void ImageImportDialog::OnRotate(wxCommandEvent&) {

@@ -102,6 +102,7 @@ class ImageImportDialog : public wxDialog {
   /// Keeps a text field within what its record field stores whole.
   void LimitField(wxEscapedTextCtrl* field, FieldLimit limit);
   void RefreshPreview();
+  void MirrorPreview(bool horizontally);
 
   void OnOk(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);

@@ -36,12 +36,20 @@ void SingleThumbnailViewer::ComputeScale() {
 
 void SingleThumbnailViewer::RebuildBitmap() {
   ComputeScale();
+  scaled = wxImage();
   bitmap = wxBitmap();
   const PixelSize picture = SizeOf(*image);
   if (!HasPixels(picture)) return;
   const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
-  bitmap = wxBitmap(image->Scale(width, height, wxIMAGE_QUALITY_BILINEAR));
+  scaled = image->Scale(width, height, wxIMAGE_QUALITY_BILINEAR);
+  bitmap = wxBitmap(scaled);
+}
+
+void SingleThumbnailViewer::MirrorBitmap(bool horizontally) {
+  if (!scaled.IsOk()) return RebuildBitmap();
+  scaled = scaled.Mirror(horizontally);
+  bitmap = wxBitmap(scaled);
 }
 
 void SingleThumbnailViewer::OnPaint(wxPaintEvent&) {

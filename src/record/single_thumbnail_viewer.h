@@ -20,6 +20,9 @@ class SingleThumbnailViewer : public wxWindow {
   /// drawn; called after every change of the picture.
   void RebuildBitmap();
   void ComputeScale();
+  /// Follows a mirror (or flip) of the picture: the scale stays, so the
+  /// scaled picture is mirrored instead of scaled again.
+  void MirrorBitmap(bool horizontally);
   void ResetSelection() { selection.Reset(); }
 
   double GetScale() const { return scale; }
@@ -40,6 +43,7 @@ class SingleThumbnailViewer : public wxWindow {
   wxImage* image;
   // The picture scaled once per change: scaling a 24 MP bitmap on every
   // paint takes longer than a frame.
+  wxImage scaled;
   wxBitmap bitmap;
   double scale = 1;
   CropSelection selection;

@@ -419,6 +419,35 @@ TEST_F(RecordDialog, TransformsApplyInTheOrderUsed) {
   }
 }
 
+TEST_F(RecordDialog, ThePreviewFollowsMirrorsAndFlips) {
+  // Red top-left quarter on blue: where the red ends up shows the way.
+  wxImage quarters(80, 60);
+  quarters.SetRGB(wxRect(0, 0, 80, 60), 0, 0, 255);
+  quarters.SetRGB(wxRect(0, 0, 40, 30), 255, 0, 0);
+  const std::string path = WritePicture(quarters);
+  struct Case {
+    std::vector<int> buttons;
+    bool redLeft, redTop;
+  } cases[] = {
+      {{}, true, true},
+      {{ID_IMG_MIRROR}, false, true},
+      {{ID_IMG_FLIP}, true, false},
+      {{ID_IMG_MIRROR, ID_IMG_FLIP}, false, false},
+  };
+  for (const Case& k : cases) {
+    ImageRecord record;
+    wxImage picture;
+    ASSERT_TRUE(LoadImportPicture(path, picture));
+    ImageImportDialog dialog(nullptr, &record, path, picture);
+    for (int id : k.buttons) ASSERT_TRUE(PressButton(&dialog, id));
+    wxImage shown = dialog.GetPreview()->GetPreviewBitmap().ConvertToImage();
+    const int x = k.redLeft ? 2 : shown.GetWidth() - 3;
+    const int y = k.redTop ? 2 : shown.GetHeight() - 3;
+    EXPECT_EQ(shown.GetRed(x, y), 255) << k.buttons.size();
+    EXPECT_EQ(shown.GetBlue(x, y), 0) << k.buttons.size();
+  }
+}
+
 TEST_F(RecordDialog, ResizeOptionsExcludeEachOther) {
   const std::string path = WritePicture(PatternPicture(40, 30));
   ImageRecord record;
