@@ -42,7 +42,11 @@ void SingleThumbnailViewer::RebuildBitmap() {
   if (!HasPixels(picture)) return;
   const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
-  scaled = image->Scale(width, height, wxIMAGE_QUALITY_BILINEAR);
+  // Shrinking, the toolkit's bilinear filter still reads only four pixels
+  // for each one it writes, so it shows no more than the nearest pixel and
+  // takes several times as long; enlarging a small crop, it is smoother.
+  const wxImageResizeQuality quality = scale < 1 ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_BILINEAR;
+  scaled = image->Scale(width, height, quality);
   bitmap = wxBitmap(scaled);
 }
 
