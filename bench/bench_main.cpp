@@ -14,6 +14,7 @@
 #include "picture_bench.h"
 #include "sql_console_bench.h"
 #include "viewer_bench.h"
+#include "record_dialog_bench.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   }
   RegisterPictureBenchmarks();
   RegisterViewerBenchmarks();
+  RegisterRecordDialogBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());
