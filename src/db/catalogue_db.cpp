@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -228,7 +229,8 @@ bool IsConnectionLoss(unsigned error) {
 }
 
 // Drops the broken connection and makes a new one with the same options.
-bool Reconnect() {
+// A failure is announced once (when `announce`), not at every statement.
+bool Reconnect(bool announce = true) {
   if (connection) mysql_close(connection);
   connection = nullptr;
   if (!serverStarted || serverEnded) return false;
@@ -236,7 +238,7 @@ bool Reconnect() {
   connection = OpenCatalogueConnection(errorText);
   if (!connection) {
     LogText("The database connection could not be made again: " + errorText);
-    if (!connectionDownAnnounced) {
+    if (announce && !connectionDownAnnounced) {
       connectionDownAnnounced = true;
       Notice(kConnectionDownNotice);
     }
@@ -277,8 +279,12 @@ bool IsPlainRead(std::string_view sql) {
 void ReportUnknownWrite() {
   lastOutcome = DbOutcome::WriteOutcomeUnknown;
   LogText("Whether the server stored the last change is unknown; it is not sent again.");
-  Reconnect();
-  Notice(kWriteOutcomeUnknownNotice);
+  if (Reconnect(false)) {
+    Notice(kWriteOutcomeUnknownNotice);
+  } else {
+    connectionDownAnnounced = true;
+    Notice(std::string(kWriteOutcomeUnknownNotice) + "\n\n" + kConnectionDownNotice);
+  }
 }
 
 int RunSchema(MYSQL* handle, const std::string& schemaSql, std::string& errorText) {
@@ -356,6 +362,9 @@ int DbConnect(const CatalogueLocation& location, std::string& errorText) {
   serverMode = location.server;
   serverOptionFile = location.optionFile;
   if (serverMode) {
+    // A server that goes away must not end the program when the library
+    // writes to its socket.
+    std::signal(SIGPIPE, SIG_IGN);
     // Every workstation shares the server's catalogue; the data folder only
     // holds pictures, so it is neither checked nor locked.
     if (StartClientOnlyServer(errorText) != 0) return 1;

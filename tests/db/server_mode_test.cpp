@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -253,6 +262,97 @@ TEST(ServerMode, TwoWorkstationsInsertingAtOnceKeepEveryRowAndPicture) {
     found.insert(entry.path().filename().string());
   EXPECT_EQ(found, expected) << "pictures missing, extra or left half-written";
   DbClose();
+}
+
+// A server of the test's own, which it may stop and restart.
+class OwnServer {
+ public:
+  OwnServer() {
+    char pattern[] = "/tmp/skyfolio-server-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+      ADD_FAILURE() << "cannot create a folder for the server";
+      return;
+    }
+    folder = pattern;
+    std::string output;
+    started = ControlServer("start", folder, output) == 0;
+    EXPECT_TRUE(started) << output;
+  }
+  ~OwnServer() {
+    std::string output;
+    ControlServer("stop", folder, output);
+    std::error_code error;
+    fs::remove_all(folder, error);
+  }
+  void Run(const std::string& command) {
+    std::string output;
+    ASSERT_EQ(ControlServer(command, folder, output), 0) << output;
+  }
+  std::string folder;
+  bool started = false;
+};
+
+TEST(ServerMode, ARestartedServerIsReconnectedAndNoChangeIsSentTwice) {
+  OwnServer server;
+  ASSERT_TRUE(server.started);
+  TempFolder folder;
+  std::string optionFile = folder.Join("client.cnf");
+  WriteServerOptionFile(optionFile, "", "", server.folder);
+  std::string output;
+  ASSERT_EQ(CreateCatalogueOnServer(optionFile, output), 0) << output;  // in "db"
+
+  ASSERT_TRUE(LogOpen(folder.Join("Skyfolio.log")));
+  std::vector<std::string> notices;
+  DbSetConnectionNoticeHandler([&notices](const std::string& text) { notices.push_back(text); });
+  CatalogueLocation location;
+  location.dataFolder = folder.Path();
+  location.server = true;
+  location.optionFile = optionFile;
+  std::string errorText;
+  ASSERT_EQ(DbConnect(location, errorText), 0) << errorText;
+  ImageRecord first = SampleImage();
+  ASSERT_EQ(ImageInsert(first), 0);
+
+  // A read after a restart comes back on a new connection, unnoticed.
+  server.Run("restart");
+  EXPECT_EQ(QueryValue("select count(*) from image"), "1");
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::Done);
+  EXPECT_TRUE(notices.empty());
+
+  // A change after a restart is reported and never sent again on its own.
+  server.Run("restart");
+  ImageRecord second = SampleImage();
+  EXPECT_EQ(ImageInsert(second), 1);
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::WriteOutcomeUnknown);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], kWriteOutcomeUnknownNotice);
+  EXPECT_EQ(QueryValue("select count(*) from image"), "1");
+  ASSERT_EQ(ImageInsert(second), 0) << "the connection was not made again";
+  EXPECT_EQ(QueryValue("select count(*) from image"), "2");
+
+  // A server that stays away: said once, tried again at every action.
+  server.Run("stop");
+  notices.clear();
+  EXPECT_EQ(ImageDelete(first.id), 1);
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::WriteOutcomeUnknown);
+  EXPECT_EQ(QueryValue("select count(*) from image"), "<none>");
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::NotSent);
+  EXPECT_EQ(ImageInsert(second), 1);
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::NotSent);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find(kConnectionDownNotice), std::string::npos) << notices[0];
+
+  server.Run("restart");
+  EXPECT_EQ(QueryValue("select count(*) from image"), "2");
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::Done);
+  DbClose();
+  DbSetConnectionNoticeHandler(nullptr);
+  LogClose();
+
+  std::string log = ReadFile(folder.Join("Skyfolio.log"));
+  EXPECT_NE(log.find("The connection to the database was lost"), std::string::npos) << log;
+  EXPECT_NE(log.find("The database connection was made again."), std::string::npos) << log;
+  EXPECT_EQ(log.find(TestServerPassword()), std::string::npos) << log;
 }
 
 }  // namespace
