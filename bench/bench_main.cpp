@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "bench_catalogue.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
   }
+  // The largest catalogue once more, on a MariaDB server beside the embedded one.
+  RegisterServerListBenchmarks(kBenchCatalogueSizes[std::size(kBenchCatalogueSizes) - 1]);
   RegisterPictureBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {

@@ -427,6 +427,21 @@ MYSQL* DbOpenFurtherConnection(std::string& errorText) {
   return OpenCatalogueConnection(errorText);
 }
 
+MYSQL* DbOpenServerConnection(const std::string& optionFile, std::string& errorText) {
+  errorText.clear();
+  if (!serverStarted || serverEnded) {
+    errorText = "The catalogue is not open.";
+    return nullptr;
+  }
+  return OpenConnection(true, optionFile, kCatalogueDatabase, 0, errorText);
+}
+
+MYSQL* DbExchangeHandle(MYSQL* handle) {
+  MYSQL* previous = connection;
+  connection = handle;
+  return previous;
+}
+
 DbOutcome DbLastOutcome() { return lastOutcome; }
 
 void DbSetConnectionNoticeHandler(std::function<void(const std::string&)> handler) {

@@ -55,6 +55,17 @@ bool DbIsServerMode();
 /// nothing is connected.
 MYSQL* DbOpenFurtherConnection(std::string& errorText);
 
+/// Opens a connection, with the program's options, to the server catalogue
+/// that `optionFile` (or the standard files, when empty) names, whatever the
+/// shared connection is; the embedded library must have been started (by
+/// DbConnect). The caller closes it with mysql_close.
+MYSQL* DbOpenServerConnection(const std::string& optionFile, std::string& errorText);
+
+/// Makes `handle` the shared connection and hands back the one it replaces,
+/// which the caller puts back before DbClose. For measurements that compare
+/// the embedded catalogue with a server one in one process.
+MYSQL* DbExchangeHandle(MYSQL* handle);
+
 /// What the last statement sent through DbExecute or DbQuery came to.
 enum class DbOutcome {
   Done,

@@ -4,7 +4,8 @@
 # start makes a new server in FOLDER (mariadb-install-db), runs mariadbd on the
 # socket FOLDER/server.sock (no network) and writes FOLDER/client.cnf, the
 # [client] options of a user with a password that may do anything. restart
-# stops and starts the same server; stop ends it.
+# stops and starts the same server; stop ends it. With SKYFOLIO_TEST_SERVER_PORT
+# set, start also listens on that loopback port and client.cnf connects there.
 set -euo pipefail
 
 command=$1
@@ -20,7 +21,17 @@ PATH="$PATH:/usr/sbin:/usr/local/sbin"
 userOption=()
 [ "$(id -u)" -eq 0 ] && userOption=(--user=root)
 
-serverOptions=(--no-defaults --datadir="$data" --socket="$socket" --skip-networking
+# A restart keeps the port the server was made with.
+port=${SKYFOLIO_TEST_SERVER_PORT:-}
+if [ "$command" != start ] && [ -f "$folder/port" ]; then
+  port=$(cat "$folder/port")
+fi
+network=(--skip-networking)
+if [ -n "$port" ]; then
+  network=(--port="$port" --bind-address=127.0.0.1)
+fi
+
+serverOptions=(--no-defaults --datadir="$data" --socket="$socket" "${network[@]}"
   --pid-file="$pidFile" --log-error="$folder/server.err" "${userOption[@]}"
   --innodb-log-file-size=16M --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2
   --skip-log-bin --character-set-server=utf8mb4)
@@ -65,13 +76,22 @@ case "$command" in
     StopServer 2> /dev/null || true
     rm -rf "$folder"
     mkdir -p "$folder"
+    if [ -n "$port" ]; then
+      echo "$port" > "$folder/port"
+    fi
     mariadb-install-db --no-defaults --datadir="$data" "${userOption[@]}" --auth-root-authentication-method=normal \
       --skip-test-db --innodb-log-file-size=16M > "$folder/install.log" 2>&1 ||
       { cat "$folder/install.log" >&2; exit 1; }
     StartServer
     Admin -e "create user 'skyfolio'@'localhost' identified by '$password';
-              grant all privileges on *.* to 'skyfolio'@'localhost';"
-    printf '[client]\nsocket=%s\nuser=skyfolio\npassword=%s\n' "$socket" "$password" > "$folder/client.cnf"
+              grant all privileges on *.* to 'skyfolio'@'localhost';
+              create user 'skyfolio'@'127.0.0.1' identified by '$password';
+              grant all privileges on *.* to 'skyfolio'@'127.0.0.1';"
+    if [ -n "$port" ]; then
+      printf '[client]\nhost=127.0.0.1\nport=%s\nuser=skyfolio\npassword=%s\n' "$port" "$password"
+    else
+      printf '[client]\nsocket=%s\nuser=skyfolio\npassword=%s\n' "$socket" "$password"
+    fi > "$folder/client.cnf"
     ;;
   restart)
     StopServer
