@@ -19,6 +19,12 @@
 
 namespace fs = std::filesystem;
 
+// The client library's own option-file reader (mysys), which it uses for
+// MYSQL_READ_DEFAULT_FILE and MYSQL_READ_DEFAULT_GROUP; no public header
+// declares it.
+extern "C" int load_defaults(const char* confFile, const char** groups, int* argc, char*** argv);
+extern "C" void free_defaults(char** argv);
+
 const char* const kCatalogueLockFileName = "Skyfolio.lock";
 const char* const kServerOptionGroup = "skyfolio";
 const char* const kWriteOutcomeUnknownNotice =
@@ -158,6 +164,26 @@ std::string FirstValue(MYSQL* handle, const char* sql) {
   return value;
 }
 
+// The TLS options ("ssl-ca", "ssl-verify-server-cert"...) that the option
+// files give the connection, read as the client library reads them.
+std::vector<std::string> TlsOptionNames(const std::string& optionFile) {
+  std::vector<std::string> names;
+  const char* groups[] = {"client", "client-server", "client-mariadb", kServerOptionGroup, nullptr};
+  char program[] = "Skyfolio";
+  char* arguments[] = {program, nullptr};
+  int argc = 1;
+  char** argv = arguments;
+  if (load_defaults(optionFile.empty() ? "my" : optionFile.c_str(), groups, &argc, &argv) != 0) return names;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument.rfind("--ssl", 0) != 0) continue;
+    names.emplace_back(argument.substr(2, argument.find('=') == std::string_view::npos ? std::string_view::npos
+                                                                                         : argument.find('=') - 2));
+  }
+  free_defaults(argv);
+  return names;
+}
+
 // The statement's affected rows of an update count the rows it matched, not
 // only those it changed: an edit that stores the same values again is not
 // mistaken for an edit of a deleted row.
@@ -174,7 +200,15 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
     return nullptr;
   }
   mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  std::vector<std::string> tlsOptions;
   if (server) {
+    tlsOptions = TlsOptionNames(optionFile);
+    // The library reads the other TLS options from the files itself, but not this one.
+    for (const std::string& name : tlsOptions) {
+      if (name != "ssl-verify-server-cert") continue;
+      my_bool verify = 1;
+      mysql_options(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+    }
     mysql_options(handle, MYSQL_OPT_USE_REMOTE_CONNECTION, nullptr);
     unsigned timeout = kServerConnectTimeoutSeconds;
     mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
@@ -190,6 +224,15 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
     return nullptr;
   }
   if (server) {
+    // Asked for TLS, the library still goes on unencrypted when the server
+    // offers none; the password and the catalogue must not cross the
+    // network in clear then.
+    if (!tlsOptions.empty() && !mysql_get_ssl_cipher(handle)) {
+      errorText = "The option files ask for an encrypted connection (" + tlsOptions.front() +
+                  "), but the database server did not encrypt it.";
+      mysql_close(handle);
+      return nullptr;
+    }
     errorText = ServerVersionProblem(mysql_get_server_info(handle), mysql_get_server_version(handle));
     if (errorText.empty() && FirstValue(handle, "select database()").empty() && database &&
         mysql_select_db(handle, database) != 0)

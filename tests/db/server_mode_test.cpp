@@ -121,6 +121,17 @@ TEST(ServerMode, TheCatalogueToolCreatesOnceAndRefusesAfterwards) {
   EXPECT_NE(output.find("Unknown database"), std::string::npos) << output;
 }
 
+TEST(ServerMode, AskedForTlsAServerWithoutItIsRefused) {
+  // The test server offers no TLS; the library alone would go on in clear.
+  TempFolder folder;
+  ServerDatabase database(folder, "ssl-ca=/etc/ssl/certs/ca-certificates.crt\n");
+  std::string errorText;
+  EXPECT_EQ(DbConnect(database.Location(folder.Path()), errorText), 1);
+  EXPECT_NE(errorText.find("encrypted"), std::string::npos) << errorText;
+  EXPECT_NE(errorText.find("ssl-ca"), std::string::npos) << errorText;
+  EXPECT_FALSE(DbIsConnected());
+}
+
 TEST(ServerMode, ADatabaseWithoutACatalogueIsRefusedWithAClearMessage) {
   TempFolder folder;
   ServerDatabase database(folder);
