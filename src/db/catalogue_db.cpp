@@ -120,7 +120,7 @@ int StartServer(std::vector<std::string> arguments, std::string& errorText) {
 // handle even when every connection goes to a remote server; left to itself
 // it would read the machine's server options and open their data folder. So
 // server mode starts it first, as small as it goes: no InnoDB, no grant
-// tables, on a private folder that only ever holds two small Aria log files.
+// tables, on a private folder that only ever holds a few small log files.
 int StartClientOnlyServer(std::string& errorText) {
   std::error_code error;
   std::string pattern = (fs::temp_directory_path(error) / "skyfolio-client-XXXXXX").string();
