@@ -177,8 +177,11 @@ std::vector<std::string> TlsOptionNames(const std::string& optionFile) {
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     if (argument.rfind("--ssl", 0) != 0) continue;
-    names.emplace_back(argument.substr(2, argument.find('=') == std::string_view::npos ? std::string_view::npos
-                                                                                         : argument.find('=') - 2));
+    std::size_t equals = argument.find('=');
+    std::string_view value = equals == std::string_view::npos ? std::string_view() : argument.substr(equals + 1);
+    // A switch turned off asks for nothing.
+    if (value == "0" || EqualsNoCase(value, "off") || EqualsNoCase(value, "false")) continue;
+    names.emplace_back(argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2));
   }
   free_defaults(argv);
   return names;
