@@ -165,15 +165,15 @@ std::string FirstValue(MYSQL* handle, const char* sql) {
 }
 
 // The TLS options ("ssl-ca", "ssl-verify-server-cert"...) that the option
-// files give the connection, read as the client library reads them.
-std::vector<std::string> TlsOptionNames(const std::string& optionFile) {
-  std::vector<std::string> names;
+// files give the connection, by name, read as the client library reads them.
+std::vector<std::pair<std::string, std::string>> TlsOptions(const std::string& optionFile) {
+  std::vector<std::pair<std::string, std::string>> options;
   const char* groups[] = {"client", "client-server", "client-mariadb", kServerOptionGroup, nullptr};
   char program[] = "Skyfolio";
   char* arguments[] = {program, nullptr};
   int argc = 1;
   char** argv = arguments;
-  if (load_defaults(optionFile.empty() ? "my" : optionFile.c_str(), groups, &argc, &argv) != 0) return names;
+  if (load_defaults(optionFile.empty() ? "my" : optionFile.c_str(), groups, &argc, &argv) != 0) return options;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     if (argument.rfind("--ssl", 0) != 0) continue;
@@ -181,10 +181,18 @@ std::vector<std::string> TlsOptionNames(const std::string& optionFile) {
     std::string_view value = equals == std::string_view::npos ? std::string_view() : argument.substr(equals + 1);
     // A switch turned off asks for nothing.
     if (value == "0" || EqualsNoCase(value, "off") || EqualsNoCase(value, "false")) continue;
-    names.emplace_back(argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2));
+    options.emplace_back(argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2),
+                         value);
   }
   free_defaults(argv);
-  return names;
+  return options;
+}
+
+const char* TlsValue(const std::vector<std::pair<std::string, std::string>>& options, const char* name) {
+  const char* value = nullptr;
+  for (const auto& option : options)
+    if (option.first == name) value = option.second.c_str();  // the last one counts
+  return value;
 }
 
 // The statement's affected rows of an update count the rows it matched, not
@@ -203,12 +211,17 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
     return nullptr;
   }
   mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  std::vector<std::string> tlsOptions;
+  std::vector<std::pair<std::string, std::string>> tlsOptions;
   if (server) {
-    tlsOptions = TlsOptionNames(optionFile);
-    // The library reads the other TLS options from the files itself, but not this one.
-    for (const std::string& name : tlsOptions) {
-      if (name != "ssl-verify-server-cert") continue;
+    tlsOptions = TlsOptions(optionFile);
+    // The library reads the TLS files' names from the option files itself,
+    // but switches TLS on only when they are given here, and it never reads
+    // the switch to verify the server's certificate.
+    if (!tlsOptions.empty())
+      mysql_ssl_set(handle, TlsValue(tlsOptions, "ssl-key"), TlsValue(tlsOptions, "ssl-cert"),
+                    TlsValue(tlsOptions, "ssl-ca"), TlsValue(tlsOptions, "ssl-capath"),
+                    TlsValue(tlsOptions, "ssl-cipher"));
+    if (TlsValue(tlsOptions, "ssl-verify-server-cert")) {
       my_bool verify = 1;
       mysql_options(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
     }
@@ -227,12 +240,14 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
     return nullptr;
   }
   if (server) {
-    // Asked for TLS, the library still goes on unencrypted when the server
-    // offers none; the password and the catalogue must not cross the
-    // network in clear then.
+    // Asked for TLS, the library goes on unencrypted when it cannot encrypt
+    // (the embedded library's remote connections never do, whatever the
+    // server offers); the password and the catalogue must not then cross
+    // the network in clear.
     if (!tlsOptions.empty() && !mysql_get_ssl_cipher(handle)) {
-      errorText = "The option files ask for an encrypted connection (" + tlsOptions.front() +
-                  "), but the database server did not encrypt it.";
+      errorText = "The option files ask for an encrypted connection (" + tlsOptions.front().first +
+                  "), but the connection is not encrypted: this program's database library makes no TLS "
+                  "connections. Reach the server through an SSH tunnel or a VPN instead.";
       mysql_close(handle);
       return nullptr;
     }

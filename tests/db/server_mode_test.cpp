@@ -122,7 +122,7 @@ TEST(ServerMode, TheCatalogueToolCreatesOnceAndRefusesAfterwards) {
 }
 
 TEST(ServerMode, AskedForTlsAServerWithoutItIsRefused) {
-  // The test server offers no TLS; the library alone would go on in clear.
+  // The library makes no TLS connections and would go on in clear.
   TempFolder folder;
   ServerDatabase database(folder, "ssl-ca=/etc/ssl/certs/ca-certificates.crt\n");
   std::string errorText;

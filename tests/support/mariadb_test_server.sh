@@ -5,7 +5,8 @@
 # socket FOLDER/server.sock (no network) and writes FOLDER/client.cnf, the
 # [client] options of a user with a password that may do anything. restart
 # stops and starts the same server; stop ends it. With SKYFOLIO_TEST_SERVER_PORT
-# set, start also listens on that loopback port and client.cnf connects there.
+# set, start also listens on that loopback port and client.cnf connects there;
+# SKYFOLIO_TEST_SERVER_OPTIONS adds server options (kept for a restart too).
 set -euo pipefail
 
 command=$1
@@ -26,6 +27,11 @@ port=${SKYFOLIO_TEST_SERVER_PORT:-}
 if [ "$command" != start ] && [ -f "$folder/port" ]; then
   port=$(cat "$folder/port")
 fi
+extra=${SKYFOLIO_TEST_SERVER_OPTIONS:-}
+if [ "$command" != start ] && [ -f "$folder/options" ]; then
+  extra=$(cat "$folder/options")
+fi
+read -r -a extraOptions <<< "$extra"
 network=(--skip-networking)
 if [ -n "$port" ]; then
   network=(--port="$port" --bind-address=127.0.0.1)
@@ -34,7 +40,7 @@ fi
 serverOptions=(--no-defaults --datadir="$data" --socket="$socket" "${network[@]}"
   --pid-file="$pidFile" --log-error="$folder/server.err" "${userOption[@]}"
   --innodb-log-file-size=16M --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2
-  --skip-log-bin --character-set-server=utf8mb4)
+  --skip-log-bin --character-set-server=utf8mb4 "${extraOptions[@]}")
 
 Admin() {
   mariadb --no-defaults --socket="$socket" --user=root "$@"
@@ -79,6 +85,7 @@ case "$command" in
     if [ -n "$port" ]; then
       echo "$port" > "$folder/port"
     fi
+    echo "$extra" > "$folder/options"
     mariadb-install-db --no-defaults --datadir="$data" "${userOption[@]}" --auth-root-authentication-method=normal \
       --skip-test-db --innodb-log-file-size=16M > "$folder/install.log" 2>&1 ||
       { cat "$folder/install.log" >&2; exit 1; }
