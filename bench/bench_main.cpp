@@ -1,6 +1,7 @@
 // Runs the benchmarks on one catalogue, smallest size first, so the catalogue
 // only ever grows between them.
-//   skyfolio_bench [--benchmark_filter=...]   (SKYFOLIO_BENCH_DIR: where the catalogue is made)
+//   skyfolio_bench [--benchmark_filter=...]   (the viewer's under a display: xvfb-run)   (SKYFOLIO_BENCH_DIR: where the
+//   catalogue is made)
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,9 @@
 #include "image_store_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
+#include "sql_console_bench.h"
+#include "viewer_bench.h"
+#include "record_dialog_bench.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -19,10 +23,13 @@ int main(int argc, char** argv) {
   for (int rows : kBenchCatalogueSizes) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
+    RegisterSqlConsoleBenchmarks(rows);
   }
   // The largest catalogue once more, on a MariaDB server beside the embedded one.
   RegisterServerListBenchmarks(kBenchCatalogueSizes[std::size(kBenchCatalogueSizes) - 1]);
   RegisterPictureBenchmarks();
+  RegisterViewerBenchmarks();
+  RegisterRecordDialogBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());

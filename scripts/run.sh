@@ -2,7 +2,8 @@
 # Installs what Skyfolio needs, builds it into build/, prepares your working
 # folder and starts the program there.
 #
-# The working folder is ${XDG_DATA_HOME:-$HOME/.local/share}/skyfolio. It
+# The working folder is ${XDG_DATA_HOME:-$HOME/.local/share}/skyfolio, laid
+# out by data/linux/bin/skyfolio (the launcher the package installs). It
 # holds Skyfolio.ini, the Resources folder and SkyfolioUpdate.sql (both
 # refreshed from the build on every run), the log, and by default the
 # catalogue itself, which is created on the first run. The catalogue never
@@ -16,30 +17,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 EnsurePackages
-Build skyfolio skyfolio-create-catalogue skyfolio_resources
+Build skyfolio skyfolio-create-catalogue skyfolio_resources skyfolio_manual
 
-WORK="${XDG_DATA_HOME:-$HOME/.local/share}/skyfolio"
-mkdir -p "$WORK"
-INI="$WORK/Skyfolio.ini"
-if [ ! -f "$INI" ]; then
-  printf '[GENERAL]\nDataFolder=%s\n' "$WORK" > "$INI"
-  Say "wrote $INI"
-fi
-# Keep what the user set in the INI file; only an empty DataFolder is refused,
-# because the program would then keep its catalogue beside the executable.
-DATA=$(sed -n 's/^[[:space:]]*DataFolder[[:space:]]*=[[:space:]]*//p' "$INI" | head -n 1 | sed 's/[[:space:]]*$//')
-[ -n "$DATA" ] || Die "$INI has no DataFolder; add the line DataFolder=$WORK under [GENERAL]"
-
-rm -rf "$WORK/Resources"
-cp -r "$BUILD/Resources" "$WORK/Resources"
-cp "$BUILD/SkyfolioUpdate.sql" "$WORK/SkyfolioUpdate.sql"
-
-# From here on a relative DataFolder means what it means to the program.
-cd "$WORK" || exit 1
-if [ ! -d "$DATA/db" ]; then
-  Say "creating a new catalogue in $DATA"
-  "$BUILD/skyfolio-create-catalogue" "$DATA"
-fi
-
-Say "starting Skyfolio in $WORK"
-exec "$BUILD/Skyfolio"
+# The launcher the package installs prepares the working folder the same way;
+# here it takes the program from the build folder.
+SKYFOLIO_PROGRAM_FOLDER="$BUILD" exec "$REPO/data/linux/bin/skyfolio"

@@ -55,6 +55,7 @@ std::string clientOnlyFolder;
 // How the open connection was made, so it can be made again.
 bool serverMode = false;
 std::string serverOptionFile;
+std::string catalogueDatabase = "db";
 
 DbOutcome lastOutcome = DbOutcome::Done;
 std::function<void(const std::string&)> noticeHandler;
@@ -195,10 +196,10 @@ const char* TlsValue(const std::vector<std::pair<std::string, std::string>>& opt
   return value;
 }
 
-// The statement's affected rows of an update count the rows it matched, not
-// only those it changed: an edit that stores the same values again is not
-// mistaken for an edit of a deleted row.
-constexpr unsigned long kConnectionFlags = CLIENT_FOUND_ROWS;
+// On the shared connection an update's affected rows count the rows it
+// matched, not only those it changed: an edit that stores the same values
+// again is not mistaken for an edit of a deleted row.
+constexpr unsigned long kSharedConnectionFlags = CLIENT_FOUND_ROWS;
 
 // Embedded mode: database `database` of the in-process server. Server mode:
 // the server and database of the option files (`database` when they name
@@ -231,8 +232,7 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
     if (!optionFile.empty()) mysql_options(handle, MYSQL_READ_DEFAULT_FILE, optionFile.c_str());
     mysql_options(handle, MYSQL_READ_DEFAULT_GROUP, kServerOptionGroup);
   }
-  if (!mysql_real_connect(handle, nullptr, nullptr, nullptr, server ? nullptr : database, 0, nullptr,
-                          flags | kConnectionFlags)) {
+  if (!mysql_real_connect(handle, nullptr, nullptr, nullptr, server ? nullptr : database, 0, nullptr, flags)) {
     errorText = mysql_error(handle);
     if (server && mysql_errno(handle) == ER_BAD_DB_ERROR)
       errorText += " (create the database on the server first, or name another in the option file)";
@@ -272,8 +272,11 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
   return handle;
 }
 
+// The shared connection; remembers the catalogue database's name.
 MYSQL* OpenCatalogueConnection(std::string& errorText) {
-  return OpenConnection(serverMode, serverOptionFile, kCatalogueDatabase, 0, errorText);
+  MYSQL* handle = OpenConnection(serverMode, serverOptionFile, kCatalogueDatabase, kSharedConnectionFlags, errorText);
+  if (handle) catalogueDatabase = FirstValue(handle, "select database()");
+  return handle;
 }
 
 bool IsConnectionLoss(unsigned error) {
@@ -473,20 +476,22 @@ int DbClose() {
   return 0;
 }
 
+MYSQL* DbOpenSideConnection(std::string& errorText) {
+  errorText.clear();
+  if (!connection) {
+    errorText = "The database is not connected.";
+    return nullptr;
+  }
+  return OpenConnection(serverMode, serverOptionFile, kCatalogueDatabase, CLIENT_MULTI_RESULTS, errorText);
+}
+
+const std::string& DbCatalogueDatabase() { return catalogueDatabase; }
+
 bool DbIsConnected() { return connection != nullptr; }
 
 bool DbIsServerMode() { return serverMode; }
 
 MYSQL* DbHandle() { return connection; }
-
-MYSQL* DbOpenFurtherConnection(std::string& errorText) {
-  errorText.clear();
-  if (!serverStarted || serverEnded) {
-    errorText = "The catalogue is not open.";
-    return nullptr;
-  }
-  return OpenCatalogueConnection(errorText);
-}
 
 MYSQL* DbOpenServerConnection(const std::string& optionFile, std::string& errorText) {
   errorText.clear();

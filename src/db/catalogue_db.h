@@ -49,12 +49,6 @@ int DbClose();
 bool DbIsConnected();
 bool DbIsServerMode();
 
-/// Opens one more connection to the same catalogue with the same options
-/// (for a tool that keeps its own session, such as a free SQL console); the
-/// caller closes it with mysql_close. Null with `errorText` when it fails or
-/// nothing is connected.
-MYSQL* DbOpenFurtherConnection(std::string& errorText);
-
 /// Opens a connection, with the program's options, to the server catalogue
 /// that `optionFile` (or the standard files, when empty) names, whatever the
 /// shared connection is; the embedded library must have been started (by
@@ -98,6 +92,19 @@ extern const char* const kRecordGoneNotice;
 
 /// The shared connection handle; null before DbConnect.
 MYSQL* DbHandle();
+
+/// A further connection to the catalogue (the embedded "db", or the server
+/// database, with the same option files), with the same character set and
+/// collation as the shared one and multiple results allowed (a CALL answers
+/// with several). Work done on it cannot change the shared connection's
+/// session; its affected rows are the rows a statement changed. Null (with
+/// `errorText`) when not connected. The caller closes it with mysql_close
+/// before DbClose.
+MYSQL* DbOpenSideConnection(std::string& errorText);
+
+/// The name of the catalogue's database: "db" embedded, the option files'
+/// database (or "db") on a server.
+const std::string& DbCatalogueDatabase();
 
 /// Sends one statement; any result it produces is read and discarded. An
 /// empty statement (one FormatSql could not build) is not sent: it fails.

@@ -44,6 +44,20 @@ int SettingSetInt(std::string_view name, int value) { return SettingSetString(na
 
 int SettingSetBool(std::string_view name, bool flag) { return SettingSetString(name, flag ? "true" : "false"); }
 
+int ChoiceListAdd(std::string_view listName, std::string_view value) {
+  return DbExecute(FormatSql("insert into settings(name,value) values ('%s','%s');", {listName, value}));
+}
+
+// "binary value" compares bytes: no case folding and no blank padding.
+int ChoiceListRename(std::string_view listName, std::string_view oldValue, std::string_view newValue) {
+  return DbExecute(FormatSql("update settings set value='%s' where name='%s' and binary value=binary '%s';",
+                             {newValue, listName, oldValue}));
+}
+
+int ChoiceListDelete(std::string_view listName, std::string_view value) {
+  return DbExecute(FormatSql("delete from settings where name='%s' and binary value=binary '%s';", {listName, value}));
+}
+
 namespace {
 
 std::vector<std::string> FirstColumn(ResultSet result) {

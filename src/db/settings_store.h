@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
-/// Setting values are read into 128-byte buffers by design: at most 127 bytes.
-constexpr std::size_t kSettingValueMaxBytes = 127;
+/// Setting values hold at most 255 bytes, which column `value` (255
+/// characters) always holds: the remembered exposure is as long as an
+/// image's exposure.
+constexpr std::size_t kSettingValueMaxBytes = 255;
 
 int SettingGetString(std::string_view name, std::string& out);
 int SettingGetInt(std::string_view name, int& out);
@@ -21,6 +23,14 @@ int SettingSetBool(std::string_view name, bool flag);
 
 /// The entries of a choice list, in value order or in the server's order.
 std::vector<std::string> ReadSettingsList(std::string_view listName, bool ordered);
+
+/// Editing one entry of a choice list. The collation ignores case and
+/// trailing blanks, so "Ha", "HA" and "Ha " would all match each other: the
+/// rename and the delete compare the entry byte for byte, and act on every
+/// row that holds exactly that text (equal entries go together). 0 or 1.
+int ChoiceListAdd(std::string_view listName, std::string_view value);
+int ChoiceListRename(std::string_view listName, std::string_view oldValue, std::string_view newValue);
+int ChoiceListDelete(std::string_view listName, std::string_view value);
 
 /// The values of one column of a table (names from the program's code).
 std::vector<std::string> ReadTableColumn(std::string_view table, std::string_view column, bool ordered);

@@ -1,23 +1,33 @@
 #include "main/main_frame.h"
 
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/gbsizer.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <memory>
 
 #include "app/folders.h"
 #include "app/skyfolio_app.h"
+#include "app/slot_array.h"
 #include "app/version.h"
 #include "controls/date_edit_ctrl.h"
+#include "controls/desktop_launch.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/form_helpers.h"
+#include "controls/notices.h"
 #include "controls/settings_fillers.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_list_ctrl.h"
 #include "main/filter_controls.h"
+#include "prefs/preferences_tabbed_dialog.h"
+#include "viewer/image_viewer_dialog.h"
 
 namespace {
 
@@ -279,7 +289,42 @@ void MainFrame::OnAbout(wxCommandEvent&) {
   dialog.ShowModal();
 }
 
+void MainFrame::OnSlideshow(wxCommandEvent&) {
+  // In the order shown, after any sort; the viewer takes the list over.
+  auto ids = std::make_unique<SlotArray>(256);
+  for (long row = 0; row < imageList->GetItemCount(); ++row) {
+    ids->AppendId(ParseLeadingInt(ListItemText(imageList, row, 0).utf8_string()));
+  }
+  auto* viewer = new ImageViewerDialog(this, std::move(ids));
+  viewer->Show();
+}
+
+void MainFrame::OnUserManual(wxCommandEvent&) {
+  // Handed over as a path: a "file:" address breaks on blanks and "#".
+  const std::string manual = JoinPath(wxGetApp().settings.applicationFolder, "Skyfolio.pdf");
+  bool opened = false;
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(manual, ignored)) {
+    wxBusyCursor busy;
+    opened = OpenWithDefaultApplication(manual);
+  }
+  if (!opened) {
+    ShowNotice(
+        "You don't appear to have an application installed that can view pdf files.\nTry installing Adobe Reader.");
+  }
+}
+
 void MainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
+
+// One preferences dialog at a time; it clears the pointer as it closes.
+void MainFrame::OnPreferences(wxCommandEvent&) {
+  if (preferencesDialog) {
+    preferencesDialog->Raise();
+    return;
+  }
+  preferencesDialog = new PreferencesTabbedDialog(this, &wxGetApp().settings);
+  preferencesDialog->Show(true);
+}
 
 // Bound now so that every button and list event has its place; the image
 // and window commands fill them in.
@@ -289,9 +334,6 @@ void MainFrame::OnDeleteImage(wxCommandEvent&) {}
 void MainFrame::OnDropFiles(wxDropFilesEvent&) {}
 void MainFrame::OnItemActivated(wxListEvent&) {}
 void MainFrame::OnColumnClick(wxListEvent&) {}
-void MainFrame::OnSlideshow(wxCommandEvent&) {}
-void MainFrame::OnPreferences(wxCommandEvent&) {}
-void MainFrame::OnUserManual(wxCommandEvent&) {}
 
 wxWindow* CreateMainWindow() {
   auto* frame = new MainFrame();

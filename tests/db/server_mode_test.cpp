@@ -80,6 +80,7 @@ TEST(ServerMode, ConnectsThroughTheOptionFileAndLeavesTheDataFolderAlone) {
   ASSERT_EQ(DbConnect(database.Location(folder.Join("pictures")), errorText), 0) << errorText;
   EXPECT_TRUE(DbIsServerMode());
   EXPECT_EQ(QueryValue("select database()"), database.name);
+  EXPECT_EQ(DbCatalogueDatabase(), database.name);
   EXPECT_EQ(QueryValue("select current_user()"), "skyfolio@localhost");
   EXPECT_EQ(QueryValue("select @@character_set_connection"), "utf8mb4");
   EXPECT_EQ(QueryValue("select @@collation_connection"), "utf8mb4_uca1400_as_ci");
@@ -88,7 +89,7 @@ TEST(ServerMode, ConnectsThroughTheOptionFileAndLeavesTheDataFolderAlone) {
   EXPECT_TRUE(fs::is_empty(folder.Join("pictures")));
 
   // A further connection, as the SQL console keeps, sees the same catalogue.
-  MYSQL* further = DbOpenFurtherConnection(errorText);
+  MYSQL* further = DbOpenSideConnection(errorText);
   ASSERT_NE(further, nullptr) << errorText;
   ASSERT_EQ(mysql_query(further, "insert into scope(description) values ('seen by both')"), 0);
   mysql_close(further);
@@ -224,7 +225,7 @@ TEST(ServerMode, AnEditOfARowDeletedElsewhereSaysSo) {
 
   // Another workstation deletes one row.
   std::string errorText;
-  MYSQL* other = DbOpenFurtherConnection(errorText);
+  MYSQL* other = DbOpenSideConnection(errorText);
   ASSERT_NE(other, nullptr) << errorText;
   std::string sql = "delete from image where id=" + std::to_string(doomed.id);
   ASSERT_EQ(mysql_query(other, sql.c_str()), 0);

@@ -1,0 +1,34 @@
+#include "prefs/camera_dialog.h"
+
+#include "prefs/equipment_form.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CameraDialog, wxDialog)
+  EVT_BUTTON(wxID_OK, CameraDialog::OnOk)
+  EVT_CLOSE(CameraDialog::OnClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CameraDialog::CameraDialog(wxWindow* parent, CameraRecord* record)
+    : EquipmentDialog(parent, "Camera", record->description.str()), record(record) {
+  pixelSizeField = AddNumberRow("Pixel size (um)", DecimalFieldText(record->pixelSize));
+  xResField = AddNumberRow("X resolution", WholeFieldText(record->xRes));
+  yResField = AddNumberRow("Y resolution", WholeFieldText(record->yRes));
+  widthField = AddNumberRow("Width (mm)", DecimalFieldText(record->width));
+  heightField = AddNumberRow("Height (mm)", DecimalFieldText(record->height));
+  FinishLayout();
+}
+
+void CameraDialog::OnOk(wxCommandEvent&) {
+  std::string description;
+  if (!TakeDescription(description)) return;
+  record->description = description;
+  record->pixelSize = ReadDecimal(FieldText(pixelSizeField));
+  record->xRes = ReadResolution(FieldText(xResField));
+  record->yRes = ReadResolution(FieldText(yResField));
+  record->width = ReadDecimal(FieldText(widthField));
+  record->height = ReadDecimal(FieldText(heightField));
+  EndWithOk();
+}
+
+void CameraDialog::OnClose(wxCloseEvent& event) { event.Skip(); }

@@ -1,0 +1,22 @@
+#pragma once
+/// How the SQL console reads what the user typed: the text it sends and the
+/// statements it is made of.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The typed text (UTF-8) as the console runs it: every typographic single
+/// quote (U+2018, U+2019), which word processors put in place of the plain
+/// one, becomes "'", and trailing white space goes. The replacement works on
+/// characters, so letters whose UTF-8 form shares bytes with those marks
+/// stay as they are.
+std::string PrepareConsoleText(std::string_view typed);
+
+/// The statements of `text`, split at every ";" that is not inside a quoted
+/// text ('...' or "...", with backslash escapes), a quoted name (`...`) or
+/// a comment (-- to the end of the line, # to the end of the line, /* */).
+/// Each statement keeps its text whole, without the ";" and without the
+/// white space around it; pieces holding nothing but white space and
+/// comments are left out.
+std::vector<std::string> SplitStatements(std::string_view text);

@@ -1,0 +1,33 @@
+#include "prefs/equipment_form.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "app/text_util.h"
+#include "db/equipment_record.h"
+
+std::string WholeFieldText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
+
+std::string DecimalFieldText(float value) { return value > 0 ? FormatDecimal1(value) : std::string(); }
+
+int ReadWholeNumber(std::string_view text) { return ParseLeadingInt(text); }
+
+float ReadDecimal(std::string_view text) {
+  double value = ParseLeadingDouble(text);
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(value);
+}
+
+int ReadResolution(std::string_view text) {
+  double value = std::trunc(ParseLeadingDouble(text));
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+bool DescriptionFits(std::string_view stored) {
+  return stored.size() <= decltype(ScopeRecord::description)::kMaxBytes &&
+         Utf8FirstChars(stored, kEquipmentDescriptionChars).size() == stored.size();
+}

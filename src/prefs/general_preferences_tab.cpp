@@ -1,0 +1,84 @@
+#include "prefs/general_preferences_tab.h"
+
+#include <wx/button.h>
+#include <wx/gbsizer.h>
+
+#include "app/skyfolio_app.h"
+#include "app/text_util.h"
+#include "controls/form_helpers.h"
+#include "prefs/choice_list_editing.h"
+
+namespace {
+
+const ChoiceListTexts kObjectTypes = {
+    "type",
+    "Please enter a new object type",
+    "Please modify this choice",
+    "Unable to add this new type",
+    "Unable to update this entry.",
+    "You must select a entry to delete.",
+    "Are you sure you want to delete this entry?",
+    "Unable to delete this entry.",
+};
+
+constexpr int kLongestInterval = 10;
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(GeneralPreferencesTab, wxPanel)
+  EVT_LISTBOX_DCLICK(GeneralPreferencesTab::ID_OBJECT_TYPE_LIST, GeneralPreferencesTab::OnEditType)
+  EVT_BUTTON(GeneralPreferencesTab::ID_ADD_OBJECT_TYPE, GeneralPreferencesTab::OnAddType)
+  EVT_BUTTON(GeneralPreferencesTab::ID_DELETE_OBJECT_TYPE, GeneralPreferencesTab::OnDeleteType)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+int IntervalChoiceIndex(int interval) { return interval >= 1 && interval <= kLongestInterval ? interval - 1 : 0; }
+
+GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* settings)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      settings(settings) {
+  SetHelpText("General settings");
+  SetBackgroundColour(wxColour(80, 80, 80));
+  SetForegroundColour(wxColour(255, 255, 255));
+  const IconSet& icons = wxGetApp().iconSet;
+
+  objectTypeList = CreatePreferencesList(this, ID_OBJECT_TYPE_LIST, 20);
+  RefillChoiceList(objectTypeList, kObjectTypes);
+  wxButton* add = CreatePreferencesButton(this, ID_ADD_OBJECT_TYPE, icons.plus, "Add a new object type");
+  wxButton* remove =
+      CreatePreferencesButton(this, ID_DELETE_OBJECT_TYPE, icons.minus, "Delete the currently selected object type");
+
+  intervalChoice = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                  wxCB_READONLY, wxDefaultValidator, "comboBox");
+  intervalChoice->SetBackgroundColour(wxColour(80, 80, 80));
+  for (int seconds = 1; seconds <= kLongestInterval; ++seconds) intervalChoice->Append(wxString::Format("%d", seconds));
+  intervalChoice->SetSelection(IntervalChoiceIndex(settings->slideShowInterval));
+
+  auto* grid = new wxGridBagSizer(0, 0);
+  auto put = [grid](wxWindow* window, int row, int column, int columns) {
+    grid->Add(window, wxGBPosition(row, column), wxGBSpan(1, columns), wxALL, 2);
+  };
+  put(CreateLabel(this, "Object types"), 0, 0, 2);
+  put(objectTypeList, 1, 0, 2);
+  put(add, 2, 0, 1);
+  put(remove, 2, 1, 1);
+  put(CreateLabel(this, "Database folder"), 4, 0, 2);
+  put(CreateLabel(this, wxString::FromUTF8(settings->dataFolder)), 5, 0, 3);
+  put(CreateLabel(this, "Slide show interval (seconds)"), 0, 2, 2);
+  put(intervalChoice, 1, 2, 1);
+  SetSizer(grid);
+  grid->SetSizeHints(this);
+  Fit();
+}
+
+bool GeneralPreferencesTab::ApplyChanges() {
+  settings->slideShowInterval = ParseLeadingInt(intervalChoice->GetValue().utf8_string());
+  return true;
+}
+
+void GeneralPreferencesTab::OnEditType(wxCommandEvent&) { EditChoiceEntry(this, objectTypeList, kObjectTypes); }
+
+void GeneralPreferencesTab::OnAddType(wxCommandEvent&) { AddChoiceEntry(this, objectTypeList, kObjectTypes); }
+
+void GeneralPreferencesTab::OnDeleteType(wxCommandEvent&) { DeleteChoiceEntry(this, objectTypeList, kObjectTypes); }

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "controls/escaped_text_ctrl.h"
+#include "prefs/camera_dialog.h"
+#include "prefs/scope_dialog.h"
+#include "support/gui_test.h"
+
+namespace {
+
+std::string Shown(const wxTextCtrl* field) { return field->wxTextCtrl::GetValue().utf8_string(); }
+void Type(wxTextCtrl* field, const std::string& text) { field->wxTextCtrl::ChangeValue(wxString::FromUTF8(text)); }
+
+/// Expects the program's notice `message` shown over `parent`.
+class ExpectNoticeOver : public wxExpectModalBase<wxMessageDialog, ExpectNoticeOver> {
+ public:
+  ExpectNoticeOver(std::string message, wxWindow* parent) : message(std::move(message)), parent(parent) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    EXPECT_EQ(dialog->GetMessage().utf8_string(), message);
+    EXPECT_EQ(dialog->GetCaption().utf8_string(), "Skyfolio");
+    EXPECT_EQ(dialog->GetParent(), parent) << "a box without the dialog as parent can open behind it";
+    return wxID_OK;
+  }
+
+ private:
+  std::string message;
+  wxWindow* parent;
+};
+
+class EquipmentDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(50, 50), wxSize(300, 200));
+    frame->Show();
+  }
+  void TearDown() override {
+    frame->Destroy();
+    Pump(50);
+  }
+  wxFrame* frame = nullptr;
+};
+
+TEST_F(EquipmentDialogs, EmptyRecordShowsEmptyFieldsAndNeedsADescription) {
+  ScopeRecord scope;
+  scope.id = 4;
+  ScopeDialog dialog(frame, &scope);
+  dialog.Show();
+  EXPECT_EQ(dialog.GetTitle(), "Scope");
+  for (wxTextCtrl* field : {static_cast<wxTextCtrl*>(dialog.DescriptionField()), dialog.ApertureField(),
+                            dialog.FocalLengthField(), dialog.FRatioField()}) {
+    EXPECT_EQ(Shown(field), "");
+  }
+  Type(dialog.ApertureField(), "200");
+  wxTEST_DIALOG(PressButton(&dialog, wxID_OK), ExpectNoticeOver("You must enter a description", &dialog));
+  EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
+  EXPECT_EQ(scope.aperture, 0);
+  EXPECT_EQ(scope.id, 4);
+
+  CameraRecord camera;
+  CameraDialog cameraDialog(frame, &camera);
+  cameraDialog.Show();
+  wxTEST_DIALOG(PressButton(&cameraDialog, wxID_OK), ExpectNoticeOver("You must enter a description", &cameraDialog));
+  EXPECT_NE(cameraDialog.GetReturnCode(), wxID_OK);
+}
+
+TEST_F(EquipmentDialogs, ScopeShowsAndStoresItsOptics) {
+  ScopeRecord scope;
+  scope.id = 9;
+  scope.description = "O'Neil's <Newton>";
+  scope.aperture = 200;
+  scope.focalLength = 1000;
+  scope.fRatio = 5.0f;
+  ScopeDialog dialog(frame, &scope);
+  EXPECT_EQ(Shown(dialog.DescriptionField()), "O'Neil's <Newton>");
+  EXPECT_EQ(Shown(dialog.ApertureField()), "200");
+  EXPECT_EQ(Shown(dialog.FocalLengthField()), "1000");
+  EXPECT_EQ(Shown(dialog.FRatioField()), "5.0");
+
+  Type(dialog.DescriptionField(), "Dob's \\ 10\"");
+  Type(dialog.ApertureField(), "254.9");
+  Type(dialog.FocalLengthField(), "letters");
+  Type(dialog.FRatioField(), "4.7");
+  ASSERT_TRUE(PressButton(&dialog, wxID_OK));
+  EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+  EXPECT_EQ(scope.description, "Dob's \\ 10\"");
+  EXPECT_EQ(scope.aperture, 254);
+  EXPECT_EQ(scope.focalLength, 0);
+  EXPECT_FLOAT_EQ(scope.fRatio, 4.7f);
+  EXPECT_EQ(scope.id, 9);
+}
+
+TEST_F(EquipmentDialogs, CameraShowsOneDigitAndStoresWhatItShows) {
+  CameraRecord camera;
+  camera.description = "ASI 294";
+  camera.pixelSize = 3.76f;
+  camera.xRes = 4144;
+  camera.yRes = 2822;
+  camera.width = 19.1f;
+  camera.height = 13.0f;
+  CameraDialog dialog(frame, &camera);
+  EXPECT_EQ(Shown(dialog.PixelSizeField()), "3.8");
+  EXPECT_EQ(Shown(dialog.XResField()), "4144");
+  EXPECT_EQ(Shown(dialog.HeightField()), "13.0");
+  ASSERT_TRUE(PressButton(&dialog, wxID_OK));
+  EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+  EXPECT_FLOAT_EQ(camera.pixelSize, 3.8f);
+  EXPECT_EQ(camera.xRes, 4144);
+}
+
+struct ResolutionCase {
+  const char* typed;
+  int stored;
+};
+
+TEST_F(EquipmentDialogs, CameraResolutionIsCutToAWholeNumberAndClamped) {
+  const ResolutionCase cases[] = {{"1920.9", 1920}, {"1e3", 1000}, {"1e12", INT_MAX}, {"inf", 0}, {"nan", 0}, {"", 0}};
+  for (const ResolutionCase& c : cases) {
+    CameraRecord camera;
+    CameraDialog dialog(frame, &camera);
+    Type(dialog.DescriptionField(), "Cam");
+    Type(dialog.XResField(), c.typed);
+    Type(dialog.YResField(), c.typed);
+    ASSERT_TRUE(PressButton(&dialog, wxID_OK));
+    EXPECT_EQ(camera.xRes, c.stored) << c.typed;
+    EXPECT_EQ(camera.yRes, c.stored) << c.typed;
+  }
+}
+
+struct DescriptionCase {
+  const char* name;
+  std::string typed;
+  std::string stored;  // empty: refused
+};
+
+TEST_F(EquipmentDialogs, DescriptionsAreStoredWholeOrRefused) {
+  const DescriptionCase cases[] = {
+      {"apostrophes", std::string(31, '\''), std::string(31, '\'')},
+      {"backslashes", std::string(31, '\\'), std::string(31, '\\')},
+      {"blanks only", "   ", "   "},
+      {"accented", "\xC3\x92mega Centauri", "\xC3\x92mega Centauri"},
+      {"accented past the record's bytes", "\xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega", ""},
+      {"one bracket", "Newton <8>", "Newton  < 8 > "},
+      {"brackets outgrow the column", "<<<<<<<<<<<<<<<<<<<<", ""},
+  };
+  for (const DescriptionCase& c : cases) {
+    ScopeRecord scope;
+    scope.description = "before";
+    ScopeDialog dialog(frame, &scope);
+    dialog.Show();
+    Type(dialog.DescriptionField(), c.typed);
+    if (c.stored.empty()) {
+      wxTEST_DIALOG(PressButton(&dialog, wxID_OK), ExpectNoticeOver("This description is too long", &dialog));
+      EXPECT_EQ(scope.description, "before") << c.name;
+    } else {
+      ASSERT_TRUE(PressButton(&dialog, wxID_OK));
+      EXPECT_EQ(scope.description, c.stored) << c.name;
+    }
+  }
+}
+
+TEST_F(EquipmentDialogs, CancelAndCloseBoxLeaveTheRecord) {
+  const std::pair<const char*, std::function<void(wxDialog*)>> endings[] = {
+      {"Cancel", [](wxDialog* d) { PressButton(d, wxID_CANCEL); }},
+      {"close box", [](wxDialog* d) { d->Close(); }},
+  };
+  for (const auto& [name, end] : endings) {
+    CameraRecord camera;
+    camera.description = "ASI 294";
+    camera.pixelSize = 3.76f;
+    CameraDialog dialog(frame, &camera);
+    dialog.Show();
+    Type(dialog.DescriptionField(), "Changed");
+    Type(dialog.PixelSizeField(), "9");
+    end(&dialog);
+    Pump(50);
+    EXPECT_NE(dialog.GetReturnCode(), wxID_OK) << name;
+    EXPECT_EQ(camera.description, "ASI 294") << name;
+    EXPECT_FLOAT_EQ(camera.pixelSize, 3.76f) << name;
+  }
+}
+
+}  // namespace
