@@ -1,6 +1,9 @@
 #include "bench_catalogue.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +23,33 @@ extern char** environ;
 namespace {
 
 std::string catalogueFolder;
+std::string serverFolder;
+MYSQL* serverConnection = nullptr;
+
+int RunShell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+int FreeLoopbackPort() {
+  int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+      ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(descriptor);
+  return port;
+}
 
 int RunCatalogueTool(const std::string& folder, std::string& errorText) {
   const char* tool = SKYFOLIO_CREATE_TOOL;
@@ -61,7 +91,38 @@ int OpenBenchCatalogue(std::string& errorText) {
   return DbConnect(catalogueFolder, errorText);
 }
 
+MYSQL* BenchServerConnection(std::string& errorText) {
+  if (serverConnection) return serverConnection;
+  if (!serverFolder.empty()) {
+    errorText = "the benchmark's server did not start before";
+    return nullptr;
+  }
+  serverFolder = catalogueFolder + "-server";
+  const std::string script = Quoted(SKYFOLIO_TEST_SERVER_SCRIPT);
+  if (RunShell("SKYFOLIO_TEST_SERVER_PORT=" + std::to_string(FreeLoopbackPort()) + " " + script + " start " +
+               Quoted(serverFolder)) != 0) {
+    errorText = "cannot start a MariaDB server in " + serverFolder;
+    return nullptr;
+  }
+  const std::string optionFile = serverFolder + "/client.cnf";
+  if (RunShell(Quoted(SKYFOLIO_CREATE_TOOL) + " --server " + Quoted("--defaults-file=" + optionFile) + " > /dev/null") !=
+      0) {
+    errorText = "the catalogue tool failed on the server";
+    return nullptr;
+  }
+  serverConnection = DbOpenServerConnection(optionFile, errorText);
+  return serverConnection;
+}
+
 void CloseBenchCatalogue() {
+  if (serverConnection) mysql_close(serverConnection);
+  serverConnection = nullptr;
+  if (!serverFolder.empty()) {
+    RunShell(Quoted(SKYFOLIO_TEST_SERVER_SCRIPT) + " stop " + Quoted(serverFolder));
+    std::error_code error;
+    fs::remove_all(serverFolder, error);
+    serverFolder.clear();
+  }
   DbClose();
   std::error_code error;
   if (!catalogueFolder.empty()) fs::remove_all(catalogueFolder, error);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/catalogue_db.h"
 #include "db/image_record.h"
 #include "support/image_rows.h"
 
@@ -18,8 +19,16 @@ inline constexpr int kBenchCatalogueSizes[] = {10000, 100000};
 /// $SKYFOLIO_BENCH_DIR, or under the system's temporary folder. 0 or 1.
 int OpenBenchCatalogue(std::string& errorText);
 
-/// Disconnects and removes the catalogue's folder.
+/// Disconnects and removes the catalogue's folder; stops the server of
+/// BenchServerConnection if it was started.
 void CloseBenchCatalogue();
+
+/// A connection to the same kind of catalogue on a MariaDB server over the
+/// loopback interface: at the first call a server of the benchmark's own is
+/// made and started (the tests' server script), the catalogue tool creates
+/// the catalogue there, and the connection is opened with the program's
+/// options. Null with `errorText` when any of it fails.
+MYSQL* BenchServerConnection(std::string& errorText);
 
 /// Makes table `image` hold exactly `rows` rows: the missing ones are added
 /// through ImageInsert in one transaction (realistic rows, the same for the

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "bench_catalogue.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     RegisterMainListBenchmarks(rows);
     RegisterSqlConsoleBenchmarks(rows);
   }
+  // The largest catalogue once more, on a MariaDB server beside the embedded one.
+  RegisterServerListBenchmarks(kBenchCatalogueSizes[std::size(kBenchCatalogueSizes) - 1]);
   RegisterPictureBenchmarks();
   RegisterViewerBenchmarks();
   RegisterRecordDialogBenchmarks();

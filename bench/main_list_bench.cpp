@@ -120,7 +120,32 @@ void RefreshOverRawBenchmark(benchmark::State& state, int rows, ListFilter filte
   state.counters["ratio"] = milliseconds(refresh) / milliseconds(raw);
 }
 
+// The same side by side on a catalogue held by a MariaDB server over the
+// loopback interface: the refresh and the raw statement share the server
+// connection, which stands in for the embedded one meanwhile.
+void ServerRefreshOverRawBenchmark(benchmark::State& state, int rows, ListFilter filter) {
+  std::string errorText;
+  MYSQL* server = BenchServerConnection(errorText);
+  if (!server) {
+    state.SkipWithError(errorText.c_str());
+    return;
+  }
+  MYSQL* embedded = DbExchangeHandle(server);
+  RefreshOverRawBenchmark(state, rows, filter);
+  DbExchangeHandle(embedded);
+}
+
 }  // namespace
+
+void RegisterServerListBenchmarks(int rows) {
+  const ListFilter filter = NoFilter();
+  benchmark::RegisterBenchmark(
+      ("ServerListRefreshOverRaw/rows:" + std::to_string(rows) + "/filter:" + filter.label).c_str(),
+      ServerRefreshOverRawBenchmark, rows, filter)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinTime(3.0);
+}
 
 void RegisterMainListBenchmarks(int rows) {
   const std::string size = "/rows:" + std::to_string(rows);

@@ -1,13 +1,11 @@
--- A new, empty Skyfolio catalogue: database "db", its four tables and the
--- rows the program expects. Run once, by skyfolio-create-catalogue, on a
--- folder that holds no catalogue yet.
+-- A new, empty Skyfolio catalogue: its four tables and the rows the program
+-- expects. Run once, by skyfolio-create-catalogue, in a new database (the
+-- embedded server's "db", or an empty database on a MariaDB server) whose
+-- character set and collation the tool sets as below.
 --
 -- Text is utf8mb4 throughout, compared case-insensitively but accent-
 -- sensitively. Column widths are in characters, so each holds at least the
 -- bytes of the program's record field.
-
-create database db character set utf8mb4 collate utf8mb4_uca1400_as_ci;
-use db;
 
 create table image (
   id int not null auto_increment primary key,

@@ -17,6 +17,10 @@ Say "unit tests"
 # Parallel is safe here: every database test runs on its own catalogue copy.
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -L unit --output-on-failure -j "$(nproc)" || failed+=(unit)
 
+# Against a MariaDB server that the tests start in build/test-mariadb and stop.
+Say "server tests"
+env -u DISPLAY -u WAYLAND_DISPLAY ctest -L server --output-on-failure -j "$(nproc)" || failed+=(server)
+
 # One at a time: the window tests move the one pointer and keyboard focus.
 for label in gui e2e; do
   Say "$label tests"

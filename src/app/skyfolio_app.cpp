@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 
+#include "app/catalogue_location.h"
 #include "app/folders.h"
 #include "app/ini_file.h"
 #include "app/log.h"
@@ -43,17 +44,25 @@ bool SkyfolioApp::OnInit() {
   settings.applicationFolder =
       ApplicationFolderFromExecutable(wxStandardPaths::Get().GetExecutablePath().utf8_string());
 
+  CatalogueLocation location;
+  std::vector<std::string> iniWarnings;
   {
     IniFile ini(kIniFileName);
     if (ini.Load() != 0) LogText(std::string("Unable to read '") + kIniFileName + "': the default settings apply.");
+    location = ReadCatalogueLocation(ini, settings.applicationFolder, iniWarnings);
+    settings.dataFolder = location.dataFolder;
     std::string value;
-    ini.GetValue("GENERAL", "DataFolder", "", value);
-    settings.dataFolder = value.empty() ? settings.applicationFolder : value;
     ini.GetValue("GENERAL", "ShowDatabaseTab", "false", value);
     settings.showDatabaseTab = EqualsNoCase(value, "true") || EqualsNoCase(value, "yes");
   }
   LogText("Application folder is '" + settings.applicationFolder + "'.");
   LogText("Data folder is '" + settings.dataFolder + "'.");
+  for (const std::string& warning : iniWarnings) LogText(warning);
+  if (location.server)
+    LogText("The catalogue is on a database server, reached with " +
+            (location.optionFile.empty() ? std::string("the standard option files")
+                                         : "the option file '" + location.optionFile + "'") +
+            " (groups [client] and [" + kServerOptionGroup + "]).");
 
   if (iconSet.Load(kIconFolder) != 0) {
     ShowNotice("Unable to load the symbology set!");
@@ -61,12 +70,17 @@ bool SkyfolioApp::OnInit() {
   }
 
   std::string errorText;
-  if (DbConnect(settings.dataFolder, errorText) != 0) {
+  if (DbConnect(location, errorText) != 0) {
     LogText(errorText);
     ShowNotice("Unable to connect to database!");
     return false;
   }
   databaseOpen = true;
+  if (location.server) LogText(std::string("Connected to the database server: ") + mysql_get_host_info(DbHandle()) + ".");
+  // Told after the action that ran into it has shown its own message.
+  DbSetConnectionNoticeHandler([this](const std::string& text) {
+    CallAfter([text] { ShowNotice(wxString::FromUTF8(text)); });
+  });
 
   LoadSavedSettings(settings);
 
@@ -78,6 +92,7 @@ bool SkyfolioApp::OnInit() {
 }
 
 SkyfolioApp::~SkyfolioApp() {
+  DbSetConnectionNoticeHandler(nullptr);
   if (databaseOpen) SaveSettings(settings);
   LogClose();
   DbClose();

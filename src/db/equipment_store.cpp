@@ -22,7 +22,7 @@ int ScopeSelect(ScopeRecord& record) {
 }
 
 int ScopeUpdate(const ScopeRecord& record) {
-  return DbExecute(FormatSql("update scope set description='%s',aperture=%d,focalLength=%d,fRatio=%.1f where id=%d;",
+  return DbUpdateRow(FormatSql("update scope set description='%s',aperture=%d,focalLength=%d,fRatio=%.1f where id=%d;",
                              {record.description, record.aperture, record.focalLength, record.fRatio, record.id}));
 }
 
@@ -66,7 +66,7 @@ int CameraSelect(CameraRecord& record) {
 }
 
 int CameraUpdate(const CameraRecord& record) {
-  return DbExecute(FormatSql(
+  return DbUpdateRow(FormatSql(
       "update camera set description='%s',pixelSize=%.1f,xRes=%d,yRes=%d,width=%.1f,height=%.1f where id=%d;",
       {record.description, record.pixelSize, record.xRes, record.yRes, record.width, record.height, record.id}));
 }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "db/catalogue_db.h"
 #include "db/equipment_record.h"
 
 /// Inserts the telescope; on success stores the new id in `record.id`.
@@ -13,7 +14,8 @@ int ScopeInsert(ScopeRecord& record);
 /// when the statement fails or there is no such row.
 int ScopeSelect(ScopeRecord& record);
 
-/// Writes the telescope to row `record.id`; 0 also when no row has it.
+/// Writes the telescope to row `record.id`; kDbRowGone (the caller shows
+/// kRecordGoneNotice) when no row has it any more.
 int ScopeUpdate(const ScopeRecord& record);
 
 /// Deletes row `id`; 0 also when there is none.
@@ -32,7 +34,8 @@ int CameraInsert(CameraRecord& record);
 /// statement fails or no row matches.
 int CameraSelect(CameraRecord& record);
 
-/// Writes the camera to row `record.id`; 0 also when no row has it.
+/// Writes the camera to row `record.id`; kDbRowGone (the caller shows
+/// kRecordGoneNotice) when no row has it any more.
 int CameraUpdate(const CameraRecord& record);
 
 /// Deletes row `id`; 0 also when there is none.

@@ -53,7 +53,7 @@ int ImageSelect(ImageRecord& record) {
 }
 
 int ImageUpdate(const ImageRecord& record) {
-  return DbExecute(FormatSql(
+  return DbUpdateRow(FormatSql(
       "update image set name='%s',captureDate='%s',catalogNumbers='%s',type='%s',scope='%s',aperture=%d,"
       "focalLength=%d,fRatio=%.1f,camera='%s',filter='%s',keywords='%s',favorite='%c',exposure='%s',notes='%s',"
       "phaseOfMoon=%d,constellation='%s' where id=%d;",

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/catalogue_db.h"
 #include "db/image_record.h"
 
 /// Inserts every field but the id; on success stores the new id in `record.id`.
@@ -14,7 +15,8 @@ int ImageInsert(ImageRecord& record);
 /// when the statement fails or there is no such row.
 int ImageSelect(ImageRecord& record);
 
-/// Writes every field but the id to row `record.id`; 0 also when no row has it.
+/// Writes every field but the id to row `record.id`; kDbRowGone (the caller
+/// shows kRecordGoneNotice) when no row has it any more.
 int ImageUpdate(const ImageRecord& record);
 
 /// Deletes row `id`; 0 also when there is none.

@@ -11,3 +11,9 @@ int DbInsertRow(std::string_view sql, int& newId) {
   newId = id > static_cast<my_ulonglong>(INT_MAX) ? INT_MAX : static_cast<int>(id);
   return 0;
 }
+
+int DbUpdateRow(std::string_view sql) {
+  if (DbExecute(sql) != 0) return 1;
+  // The connection counts the rows an update matched, not only those it changed.
+  return mysql_affected_rows(DbHandle()) == 0 ? kDbRowGone : 0;
+}

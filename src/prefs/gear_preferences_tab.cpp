@@ -97,7 +97,15 @@ void EditGear(wxWindow* page, wxListBox* list, const Gear<Record, Dialog>& gear)
   }
   Dialog dialog(page, &record);
   if (dialog.ShowModal() != wxID_OK) return;
-  if (gear.update(record) != 0) {
+  int status = gear.update(record);
+  if (status == kDbRowGone) {
+    // Deleted meanwhile, on another workstation or in the console: the list
+    // shows it as it is now.
+    ShowNotice(wxString::FromUTF8(kRecordGoneNotice), page);
+    Refill(list, gear);
+    return;
+  }
+  if (status != 0) {
     ShowNotice(gear.updateFailed, page);
     return;
   }

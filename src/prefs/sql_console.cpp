@@ -116,7 +116,7 @@ void SqlConsole::RestoreSession() {
   if (connection->server_status & SERVER_STATUS_IN_TRANS) execute("commit");
   if (!(connection->server_status & SERVER_STATUS_AUTOCOMMIT)) execute("set autocommit=1");
   execute("set names utf8mb4 collate utf8mb4_uca1400_as_ci");
-  mysql_select_db(connection, "db");
+  mysql_select_db(connection, DbCatalogueDatabase().c_str());
 }
 
 std::string ConsoleStatusText(const ConsoleRun& run, const ConsoleResult& result) {

@@ -76,8 +76,8 @@ TEST_F(EquipmentStore, ScopesAreStoredReadChangedAndDeleted) {
   EXPECT_EQ(gone.aperture, 1);
   EXPECT_EQ(gone.focalLength, 2);
   EXPECT_FLOAT_EQ(gone.fRatio, 3.0f);
-  // Rows that are not there are no failure for update and delete.
-  EXPECT_EQ(ScopeUpdate(gone), 0);
+  // A row that is not there any more: the edit says so, the delete is done.
+  EXPECT_EQ(ScopeUpdate(gone), kDbRowGone);
   EXPECT_EQ(ScopeDelete(gone.id), 0);
   EXPECT_EQ(QueryValue("select count(*) from scope"), "1");
   EXPECT_EQ(QueryValue("select description from scope"), "Refractor 80/480");
@@ -197,7 +197,7 @@ TEST_F(EquipmentStore, CamerasAreStoredReadChangedAndDeleted) {
 
   ASSERT_EQ(CameraDelete(asi.id), 0);
   EXPECT_EQ(CameraSelect(read), 1);
-  EXPECT_EQ(CameraUpdate(read), 0);
+  EXPECT_EQ(CameraUpdate(read), kDbRowGone);
   EXPECT_EQ(CameraDelete(read.id), 0);
   EXPECT_EQ(QueryValue("select count(*) from camera"), "0");
 }

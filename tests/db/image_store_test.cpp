@@ -109,7 +109,7 @@ TEST_F(ImageStore, UpdateWritesEveryFieldButTheId) {
   EXPECT_EQ(untouched.favorite, 'Y');
 }
 
-TEST_F(ImageStore, MissingIdsFailToReadButUpdateAndDeleteSucceed) {
+TEST_F(ImageStore, MissingIdsFailToReadAndUpdateButDeleteSucceeds) {
   ImageRecord record = SampleImage();
   ASSERT_EQ(ImageInsert(record), 0);
 
@@ -118,10 +118,15 @@ TEST_F(ImageStore, MissingIdsFailToReadButUpdateAndDeleteSucceed) {
   EXPECT_EQ(ImageSelect(missing), 1);
   ExpectStale(missing);
 
-  EXPECT_EQ(ImageUpdate(missing), 0);
+  // An edit of a row deleted meanwhile must not pass for a stored one.
+  EXPECT_EQ(ImageUpdate(missing), kDbRowGone);
   EXPECT_EQ(ImageDelete(missing.id), 0);
   EXPECT_EQ(QueryValue("select count(*) from image"), "1");
   EXPECT_EQ(QueryValue("select name from image"), "Andromeda Galaxy");
+
+  // Storing the same values again changes no row, yet the row is there.
+  EXPECT_EQ(ImageUpdate(record), 0);
+  EXPECT_EQ(ImageUpdate(record), 0);
 }
 
 TEST_F(ImageStore, NullColumnsReadAsEmptyOrZeroAndNoFavourite) {

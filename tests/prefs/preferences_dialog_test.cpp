@@ -297,6 +297,35 @@ TEST_F(Preferences, ScopesAreFoundByIdNotByDescription) {
   EXPECT_EQ(Items(list), Texts{"Twin's  < B > "});
 }
 
+// Another workstation deletes the scope while its dialog is open here.
+class AnswerScopeDeletedMeanwhile : public wxExpectModalBase<ScopeDialog, AnswerScopeDeletedMeanwhile> {
+ public:
+  explicit AnswerScopeDeletedMeanwhile(int id) : id(id) {}
+
+ protected:
+  int OnInvoked(ScopeDialog* dialog) const override {
+    EXPECT_EQ(DbExecute("delete from scope where id=" + std::to_string(id)), 0);
+    dialog->DescriptionField()->wxTextCtrl::ChangeValue("Edited");
+    PressButton(dialog, wxID_OK);
+    return dialog->GetReturnCode();
+  }
+
+ private:
+  int id;
+};
+
+TEST_F(Preferences, AnEditOfAScopeDeletedMeanwhileSaysSo) {
+  ScopeRecord scope;
+  scope.description = "Gone soon";
+  ASSERT_EQ(ScopeInsert(scope), 0);
+  Open();
+  wxListBox* list = Gear()->ScopeList();
+  list->SetSelection(0);
+  wxTEST_DIALOG(DoubleClick(list), AnswerScopeDeletedMeanwhile(scope.id), ExpectNotice(kRecordGoneNotice));
+  EXPECT_EQ(QueryValue("select count(*) from scope"), "0");
+  EXPECT_EQ(Items(list), Texts{});
+}
+
 TEST_F(Preferences, AddingAScopeWritesOnlyOnOk) {
   Open();
   wxTEST_DIALOG(PressButton(Gear(), GearPreferencesTab::ID_ADD_SCOPE), AnswerScope("", false));

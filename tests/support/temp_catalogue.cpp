@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "db/catalogue_db.h"
+#ifdef SKYFOLIO_TEST_ON_SERVER
+#include "support/test_server.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -17,6 +20,34 @@ void CopyTemplateCatalogue(const std::string& folder) {
   }
 }
 
+#ifdef SKYFOLIO_TEST_ON_SERVER
+// The same tests once more against a real server: a new database on the
+// test server, made by the catalogue tool, its pictures in the temporary folder.
+TempCatalogue::TempCatalogue() {
+  database = UniqueDatabaseName();
+  CatalogueLocation location;
+  location.dataFolder = folder.Path();
+  location.server = true;
+  location.optionFile = folder.Join("client.cnf");
+  WriteServerOptionFile(location.optionFile, database);
+  std::string output;
+  // As a server's administrator would: the database first, then the tool.
+  if (AdminStatement("create database " + database, output) != 0 ||
+      CreateCatalogueOnServer(location.optionFile, output) != 0) {
+    ADD_FAILURE() << "the catalogue tool failed: " << output;
+    return;
+  }
+  connected = DbConnect(location, errorText) == 0;
+  EXPECT_TRUE(connected) << errorText;
+}
+
+TempCatalogue::~TempCatalogue() {
+  if (connected) {
+    DbExecute("drop database " + database);
+    DbClose();
+  }
+}
+#else
 TempCatalogue::TempCatalogue() {
   CopyTemplateCatalogue(folder.Path());
   connected = DbConnect(folder.Path(), errorText) == 0;
@@ -26,6 +57,7 @@ TempCatalogue::TempCatalogue() {
 TempCatalogue::~TempCatalogue() {
   if (connected) DbClose();
 }
+#endif
 
 std::string QueryValue(const std::string& sql) {
   ResultSet result = DbQuery(sql);

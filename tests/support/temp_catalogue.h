@@ -8,6 +8,8 @@
 
 /// A copy of the template catalogue in a TempFolder, connected with
 /// DbConnect. One per test process (the server starts once per process).
+/// Built for the server tests, a new database on the test server instead,
+/// dropped again at the end; the TempFolder then only holds pictures.
 class TempCatalogue {
  public:
   TempCatalogue();
@@ -22,6 +24,7 @@ class TempCatalogue {
   TempFolder folder;
   bool connected = false;
   std::string errorText;
+  std::string database;
 };
 
 /// Copies the template catalogue into `folder` without connecting.

@@ -1,0 +1,61 @@
+# The program on a catalogue held by a MariaDB server: it starts and closes
+# with its settings written back to the server, leaves its data folder (the
+# pictures' folder) without catalogue files or lock, and never writes the
+# option file's password to the INI file or the log. With the server out of
+# reach it says "Unable to connect to database!" and logs the server's
+# message.
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+ParseArguments "$@"
+RequireDisplay
+MakeWorkingFolder
+
+socket="$SERVER_FOLDER/server.sock"
+[ -S "$socket" ] || Fail "the test server is not running at $socket"
+Admin() {
+  mariadb --no-defaults --user=root --socket="$socket" --batch --skip-column-names "$@"
+}
+password=$(sed -n 's/^password=//p' "$SERVER_FOLDER/client.cnf")
+[ -n "$password" ] || Fail "the test server's client options name no password"
+
+database="skyfolio_e2e_$$"
+Admin -e "create database $database" || Fail "cannot create the database $database"
+options="$WORK/client.cnf"
+{
+  cat "$SERVER_FOLDER/client.cnf"
+  printf '[skyfolio]\ndatabase=%s\n' "$database"
+} > "$options"
+"$CREATE_TOOL" --server --defaults-file="$options" > "$WORK/create.out" 2>&1 ||
+  Fail "the catalogue tool failed: $(cat "$WORK/create.out")"
+
+pictures="$WORK/pictures"
+mkdir "$pictures"
+printf '[GENERAL]\nDataFolder=%s\n[DATABASE]\nServer=yes\nOptionFile=%s\n' "$pictures" "$options" > "$WORK/Skyfolio.ini"
+Admin -e "update $database.settings set value='0' where name='settings_slideShowInterval'"
+
+Note "start on the server"
+StartAndClose run1
+ExpectNoMessageBox run1
+LogMessages > "$WORK/log-messages.txt"
+ExpectLine "$WORK/log-messages.txt" "Data folder is '$pictures'."
+ExpectLine "$WORK/log-messages.txt" "Connected to the database server: Localhost via UNIX socket."
+ExpectEqual "$(Admin -e "select value from $database.settings where name='settings_slideShowInterval'")" 3 \
+  "the slideshow interval written back to the server"
+left=$(find "$pictures" -mindepth 1)
+[ -z "$left" ] || Fail "the data folder gained files in server mode: $left"
+
+Note "start with the server out of reach"
+printf '[client]\nuser=skyfolio\npassword=%s\n[skyfolio]\nsocket=%s\n' "$password" "$WORK/no server here.sock" > "$options"
+ExpectStartUpFailure run2 "Unable to connect to database!"
+LogMessages > "$WORK/log-messages.txt"
+grep -q "Can't connect to local server through socket '$WORK/no server here.sock'" "$WORK/log-messages.txt" ||
+  Fail "the log does not hold the server's message"
+
+for file in "$WORK/Skyfolio.log" "$WORK/Skyfolio.ini" "$WORK"/run*.out "$WORK"/run*.err; do
+  if grep -qF "$password" "$file"; then
+    Fail "the option file's password is in ${file#"$WORK"/}"
+  fi
+done
+Admin -e "drop database $database"
+Note "passed"
