@@ -218,6 +218,8 @@ const std::vector<std::string>& TransferTables() {
 }
 
 bool IsUsableExportFolder(const std::string& folder) {
+  // An empty name would mean the working folder.
+  if (folder.empty()) return false;
   std::error_code error;
   if (!fs::exists(folder, error)) return !error;
   return fs::is_directory(folder, error) && fs::is_empty(folder, error) && !error;
