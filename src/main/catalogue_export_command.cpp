@@ -75,7 +75,8 @@ ExportOutcome RunCatalogueExport(wxWindow* parent, const std::string& dataFolder
     worker.join();
   }
   if (job.status == 0) {
-    ShowNotice(wxString::FromUTF8(ExportSummaryText(job.summary, folder)), parent);
+    // A message box cannot show thousands of lines.
+    ShowNotice(wxString::FromUTF8(ExportSummaryText(job.summary, folder, 10)), parent);
     return ExportOutcome::Done;
   }
   if (job.summary.cancelled) {

@@ -268,14 +268,22 @@ int ExportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::str
   return status;
 }
 
-std::string ExportSummaryText(const ExportSummary& summary, const std::string& outFolder) {
+std::string ExportSummaryText(const ExportSummary& summary, const std::string& outFolder, std::size_t listLimit) {
   std::ostringstream text;
   text << "Exported " << summary.images << " images, " << summary.scopes << " telescopes, " << summary.cameras
        << " cameras, " << summary.settings << " settings rows and " << summary.picturesLinked + summary.picturesCopied
        << " pictures (" << summary.picturesLinked << " linked, " << summary.picturesCopied << " copied) to '"
        << outFolder << "'.\n";
-  for (int id : summary.missingPictures) text << "Missing picture for image " << id << ".\n";
-  for (const std::string& name : summary.picturesWithoutRow) text << "Picture without an image row: " << name << "\n";
+  std::size_t shown = 0;
+  for (int id : summary.missingPictures) {
+    if (shown++ < listLimit) text << "Missing picture for image " << id << ".\n";
+  }
+  if (shown > listLimit) text << "... and " << shown - listLimit << " more missing pictures (see catalogue.json).\n";
+  shown = 0;
+  for (const std::string& name : summary.picturesWithoutRow) {
+    if (shown++ < listLimit) text << "Picture without an image row: " << name << "\n";
+  }
+  if (shown > listLimit) text << "... and " << shown - listLimit << " more pictures without a row (see catalogue.json).\n";
   return text.str();
 }
 

@@ -55,9 +55,11 @@ bool IsUsableExportFolder(const std::string& folder);
 int ExportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::string& outFolder,
                     const ExportOptions& options, ExportSummary& summary, std::string& errorText);
 
-/// The summary as lines for a person: what was written, then every missing
-/// picture and every picture without a row.
-std::string ExportSummaryText(const ExportSummary& summary, const std::string& outFolder);
+/// The summary as lines for a person: what was written, then the missing
+/// pictures and the pictures without a row, at most `listLimit` of each
+/// (the rest counted; catalogue.json lists them all).
+std::string ExportSummaryText(const ExportSummary& summary, const std::string& outFolder,
+                              std::size_t listLimit = static_cast<std::size_t>(-1));
 
 /// Checks that `inFolder` holds a readable export before anything is created.
 int CheckExportFolder(const std::string& inFolder, std::string& errorText);

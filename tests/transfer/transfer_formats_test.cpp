@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "transfer/catalogue_transfer.h"
+
 namespace {
 
 TEST(JsonQuote, EscapesWhatJsonRequiresAndKeepsUtf8) {
@@ -89,6 +91,27 @@ TEST(ParseJson, RefusesBrokenDocuments) {
   JsonValue value;
   std::string errorText;
   EXPECT_FALSE(ParseJson(deep, value, errorText));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportSummaryText, NamesMissingAndStrayPicturesUpToTheLimit) {
+  ExportSummary summary;
+  summary.images = 3;
+  summary.picturesCopied = 1;
+  summary.missingPictures = {4, 9, 12};
+  summary.picturesWithoutRow = {"00077.png"};
+  EXPECT_EQ(ExportSummaryText(summary, "/out", 2),
+            "Exported 3 images, 0 telescopes, 0 cameras, 0 settings rows and 1 pictures (0 linked, 1 copied) to "
+            "'/out'.\n"
+            "Missing picture for image 4.\nMissing picture for image 9.\n"
+            "... and 1 more missing pictures (see catalogue.json).\n"
+            "Picture without an image row: 00077.png\n");
+  std::string all = ExportSummaryText(summary, "/out");
+  EXPECT_NE(all.find("Missing picture for image 12."), std::string::npos);
+  EXPECT_EQ(all.find("more"), std::string::npos);
 }
 
 }  // namespace
