@@ -112,7 +112,7 @@ int ExportTable(MYSQL* handle, const std::string& table, std::string& json, std:
       } else {
         json += JsonQuote(text);
       }
-      cells[c].assign(text.data(), text.size());
+      cells[c] = std::string(text);
     }
     json += "}";
     if (csv) *csv += CsvLine(cells);
