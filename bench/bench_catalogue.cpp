@@ -77,6 +77,8 @@ int ImageRowCount() {
 
 }  // namespace
 
+const std::string& BenchDataFolder() { return catalogueFolder; }
+
 int OpenBenchCatalogue(std::string& errorText) {
   const char* parent = std::getenv("SKYFOLIO_BENCH_DIR");
   std::string pattern = ((parent && *parent) ? fs::path(parent) : fs::temp_directory_path()) / "skyfolio-bench-XXXXXX";

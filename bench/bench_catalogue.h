@@ -19,6 +19,9 @@ inline constexpr int kBenchCatalogueSizes[] = {10000, 100000};
 /// $SKYFOLIO_BENCH_DIR, or under the system's temporary folder. 0 or 1.
 int OpenBenchCatalogue(std::string& errorText);
 
+/// The catalogue's data folder ("" before OpenBenchCatalogue).
+const std::string& BenchDataFolder();
+
 /// Disconnects and removes the catalogue's folder; stops the server of
 /// BenchServerConnection if it was started.
 void CloseBenchCatalogue();

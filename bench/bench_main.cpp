@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench_catalogue.h"
+#include "catalogue_export_bench.h"
 #include "image_store_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
     RegisterSqlConsoleBenchmarks(rows);
+    // Ten thousand rows, each with its picture, are the export's case.
+    if (rows == kBenchCatalogueSizes[0]) RegisterCatalogueExportBenchmarks(rows);
   }
   // The largest catalogue once more, on a MariaDB server beside the embedded one.
   RegisterServerListBenchmarks(kBenchCatalogueSizes[std::size(kBenchCatalogueSizes) - 1]);

@@ -39,4 +39,4 @@ add_custom_target(skyfolio_deb
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing ${SKYFOLIO_DEB}"
   VERBATIM)
-add_dependencies(skyfolio_deb skyfolio skyfolio-create-catalogue skyfolio_resources skyfolio_desktop_files skyfolio_manual)
+add_dependencies(skyfolio_deb skyfolio skyfolio-create-catalogue skyfolio-export skyfolio-import skyfolio_resources skyfolio_desktop_files skyfolio_manual)

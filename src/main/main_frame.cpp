@@ -24,6 +24,7 @@
 #include "controls/notices.h"
 #include "controls/settings_fillers.h"
 #include "main/about_dialog.h"
+#include "main/catalogue_export_command.h"
 #include "main/catalogue_list_ctrl.h"
 #include "main/filter_controls.h"
 #include "prefs/preferences_tabbed_dialog.h"
@@ -105,6 +106,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_BUTTON(MainFrame::ID_ABOUT, MainFrame::OnAbout)
   EVT_BUTTON(MainFrame::ID_USER_MANUAL, MainFrame::OnUserManual)
   EVT_SIZE(MainFrame::OnSize)
+  EVT_CONTEXT_MENU(MainFrame::OnListContextMenu)
+  EVT_MENU(MainFrame::ID_EXPORT_CATALOGUE, MainFrame::OnExportCatalogue)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -340,3 +343,23 @@ wxWindow* CreateMainWindow() {
   frame->Show();
   return frame;
 }
+
+wxMenu* MainFrame::CreateListContextMenu() {
+  auto* menu = new wxMenu();
+  menu->Append(ID_EXPORT_CATALOGUE, wxString::FromUTF8("Export catalogue\u2026"));
+  return menu;
+}
+
+void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
+  // Only the list offers a menu; the filter fields keep their own.
+  for (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window; window = window->GetParent()) {
+    if (window == imageList) {
+      std::unique_ptr<wxMenu> menu(CreateListContextMenu());
+      PopupMenu(menu.get());
+      return;
+    }
+  }
+  event.Skip();
+}
+
+void MainFrame::OnExportCatalogue(wxCommandEvent&) { ExportCatalogueCommand(this); }

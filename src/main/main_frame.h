@@ -5,6 +5,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 
 #include <string>
 
@@ -27,6 +28,7 @@ class MainFrame : public wxFrame {
     ID_IMAGE_LIST = 5024,
     ID_SLIDESHOW = 5028,
     ID_SEARCH = 5029,
+    ID_EXPORT_CATALOGUE = 5040,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -46,6 +48,9 @@ class MainFrame : public wxFrame {
   void ForgetPreferencesDialog() { preferencesDialog = nullptr; }
 
   wxListCtrl* ImageList() const;
+
+  /// The image list's context menu.
+  static wxMenu* CreateListContextMenu();
   const ImageListModel& ListModel() const { return listModel; }
 
   wxComboBox* TypeFilter() const { return typeFilter; }
@@ -77,6 +82,8 @@ class MainFrame : public wxFrame {
   void OnAbout(wxCommandEvent& event);
   void OnUserManual(wxCommandEvent& event);
   void OnSize(wxSizeEvent& event);
+  void OnListContextMenu(wxContextMenuEvent& event);
+  void OnExportCatalogue(wxCommandEvent& event);
 
   ImageListModel listModel;
   wxCatalogueListCtrl* imageList = nullptr;

@@ -34,6 +34,8 @@ for path in \
   /usr/bin/skyfolio \
   /usr/lib/skyfolio/Skyfolio \
   /usr/lib/skyfolio/skyfolio-create-catalogue \
+  /usr/lib/skyfolio/skyfolio-export \
+  /usr/lib/skyfolio/skyfolio-import \
   /usr/lib/skyfolio/schema.sql \
   /usr/lib/skyfolio/SkyfolioUpdate.sql \
   /usr/lib/skyfolio/Resources \

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the benchmark of a whole catalogue's export for `rows` images.
+void RegisterCatalogueExportBenchmarks(int rows);
