@@ -3,7 +3,8 @@
 # pictures' folder) without catalogue files or lock, and never writes the
 # option file's password to the INI file or the log. With the server out of
 # reach it says "Unable to connect to database!" and logs the server's
-# message.
+# message. The export tool finds the same catalogue through the working
+# folder's settings.
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
@@ -44,6 +45,15 @@ ExpectEqual "$(Admin -e "select value from $database.settings where name='settin
   "the slideshow interval written back to the server"
 left=$(find "$pictures" -mindepth 1)
 [ -z "$left" ] || Fail "the data folder gained files in server mode: $left"
+
+Note "export the server's catalogue through the working folder's settings"
+"$(dirname "$CREATE_TOOL")/skyfolio-export" "$WORK" "$WORK/export" > "$WORK/export.out" 2>&1 ||
+  Fail "the export failed: $(cat "$WORK/export.out")"
+grep -q '"settings_slideShowInterval"' "$WORK/export/catalogue.json" ||
+  Fail "the export does not hold the server's settings rows"
+[ -f "$WORK/export/images.csv" ] || Fail "the export has no images.csv"
+left=$(find "$pictures" -mindepth 1)
+[ -z "$left" ] || Fail "the export left files in the data folder: $left"
 
 Note "start with the server out of reach"
 printf '[client]\nuser=skyfolio\npassword=%s\n[skyfolio]\nsocket=%s\n' "$password" "$WORK/no server here.sock" > "$options"
