@@ -1,6 +1,10 @@
 #include "controls/settings_fillers.h"
 
+#include <wx/arrstr.h>
+#include <wx/window.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "db/settings_store.h"
 
@@ -8,11 +12,29 @@ namespace {
 
 wxString FromUtf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
-int FillItems(wxItemContainer* control, const std::vector<std::string>& items, std::string_view selectValue) {
+/// Replaces the entries of `control` with `entries` in one call, the window
+/// frozen meanwhile, so a shown list is redrawn once rather than per entry.
+void SetEntries(wxItemContainer* control, const wxArrayString& entries, void** clientData = nullptr) {
+  auto* window = dynamic_cast<wxWindow*>(control);
+  if (window) window->Freeze();
   control->Clear();
-  for (const std::string& item : items) control->Append(FromUtf8(item));
-  ListSelection selection = ResolveListSelection(items, selectValue);
-  if (selection.insertFirst) control->Insert(FromUtf8(selectValue), 0);
+  if (!entries.empty()) {
+    if (clientData) {
+      control->Append(entries, clientData);
+    } else {
+      control->Append(entries);
+    }
+  }
+  if (window) window->Thaw();
+}
+
+int FillItems(wxItemContainer* control, const std::vector<std::string>& items, std::string_view selectValue) {
+  const ListSelection selection = ResolveListSelection(items, selectValue);
+  wxArrayString entries;
+  entries.reserve(items.size() + 1);
+  if (selection.insertFirst) entries.push_back(FromUtf8(selectValue));
+  for (const std::string& item : items) entries.push_back(FromUtf8(item));
+  SetEntries(control, entries);
   if (selection.index >= 0) control->SetSelection(selection.index);
   return 0;
 }
@@ -30,10 +52,13 @@ int FillFromTableColumn(wxItemContainer* control, std::string_view table, std::s
 }
 
 int FillListBoxFromTable(wxListBox* listBox, std::string_view table) {
-  listBox->Clear();
+  wxArrayString descriptions;
+  std::vector<void*> ids;
   for (const auto& [id, description] : ReadIdDescriptions(table)) {
-    listBox->Append(FromUtf8(description), reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
+    descriptions.push_back(FromUtf8(description));
+    ids.push_back(reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
   }
+  SetEntries(listBox, descriptions, ids.data());
   return 0;
 }
 

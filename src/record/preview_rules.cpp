@@ -24,6 +24,18 @@ PixelSize PreviewSize(PixelSize picture, int charUnit, int screenHeight) {
   return {width, static_cast<int>(height)};
 }
 
+std::vector<int> NearestSourcePixels(int source, int target) {
+  std::vector<int> pixels;
+  if (source < 1 || target < 1) return pixels;
+  pixels.reserve(static_cast<std::size_t>(target));
+  const std::int64_t step = (static_cast<std::int64_t>(source) << 16) / target;
+  std::int64_t position = 0;
+  for (int i = 0; i < target; ++i, position += step) {
+    pixels.push_back(static_cast<int>(std::min<std::int64_t>(position >> 16, source - 1)));
+  }
+  return pixels;
+}
+
 double PreviewScale(PixelSize picture, PixelSize client) {
   const int w = std::max(picture.width, 1);
   const int h = std::max(picture.height, 1);

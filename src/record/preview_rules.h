@@ -4,6 +4,7 @@
 /// picture is needed.
 
 #include <string_view>
+#include <vector>
 
 #include "controls/picture_rules.h"
 
@@ -12,6 +13,12 @@
 /// than half of `screenHeight`. Never below 1×1, whatever the picture or the
 /// screen reports (a headless display may report no height at all).
 PixelSize PreviewSize(PixelSize picture, int charUnit, int screenHeight);
+
+/// For each of `target` pixels along a side, the picture pixel (0 to
+/// `source` − 1) the nearest-pixel shrink shows: steps of source/target in
+/// 16.16 fixed point, as the toolkit's own nearest-pixel resampling takes
+/// them. Empty when either length is below 1.
+std::vector<int> NearestSourcePixels(int source, int target);
 
 /// Preview pixels per picture pixel when `picture` is fitted into `client`:
 /// the height limits when the picture is relatively taller than the window.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "controls/form_helpers.h"
 #include "controls/picture_tools.h"
@@ -14,6 +15,40 @@
 namespace {
 
 const wxColour kDarkGrey(80, 80, 80);
+
+/// The picture shrunk to width × height by taking the nearest pixel. The
+/// toolkit's Scale does the same, except when the sizes divide exactly: it
+/// then averages every block, a pass over the whole picture (tens of
+/// milliseconds at 24 MP) that the dialog's opening cannot afford.
+wxImage ShrinkNearest(const wxImage& picture, int width, int height) {
+  const std::vector<int> columns = NearestSourcePixels(picture.GetWidth(), width);
+  const std::vector<int> rows = NearestSourcePixels(picture.GetHeight(), height);
+  wxImage shrunk(width, height, false);
+  const unsigned char* source = picture.GetData();
+  unsigned char* target = shrunk.GetData();
+  const std::size_t sourceWidth = static_cast<std::size_t>(picture.GetWidth());
+  for (int row : rows) {
+    const unsigned char* line = source + static_cast<std::size_t>(row) * sourceWidth * 3;
+    for (int column : columns) {
+      const unsigned char* pixel = line + static_cast<std::size_t>(column) * 3;
+      *target++ = pixel[0];
+      *target++ = pixel[1];
+      *target++ = pixel[2];
+    }
+  }
+  if (picture.HasMask()) {
+    shrunk.SetMaskColour(picture.GetMaskRed(), picture.GetMaskGreen(), picture.GetMaskBlue());
+  } else if (picture.HasAlpha()) {
+    shrunk.SetAlpha();
+    const unsigned char* alpha = picture.GetAlpha();
+    unsigned char* shrunkAlpha = shrunk.GetAlpha();
+    for (int row : rows) {
+      const unsigned char* line = alpha + static_cast<std::size_t>(row) * sourceWidth;
+      for (int column : columns) *shrunkAlpha++ = line[column];
+    }
+  }
+  return shrunk;
+}
 
 }  // namespace
 
@@ -45,8 +80,13 @@ void SingleThumbnailViewer::RebuildBitmap() {
   // Shrinking, the toolkit's bilinear filter still reads only four pixels
   // for each one it writes, so it shows no more than the nearest pixel and
   // takes several times as long; enlarging a small crop, it is smoother.
-  const wxImageResizeQuality quality = scale < 1 ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_BILINEAR;
-  scaled = image->Scale(width, height, quality);
+  if (width == picture.width && height == picture.height) {
+    scaled = *image;
+  } else if (scale < 1) {
+    scaled = ShrinkNearest(*image, width, height);
+  } else {
+    scaled = image->Scale(width, height, wxIMAGE_QUALITY_BILINEAR);
+  }
   bitmap = wxBitmap(scaled);
 }
 

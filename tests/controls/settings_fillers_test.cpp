@@ -66,6 +66,16 @@ TEST_F(Fillers, TableColumnAndListBoxWithIds) {
   EXPECT_EQ(list->GetString(0), "Newton");
   EXPECT_EQ(ListBoxItemId(list, 0), 2);
   EXPECT_EQ(ListBoxItemId(list, 1), 1);
+
+  // A second fill replaces the entries and their ids; an empty table empties the box.
+  ASSERT_EQ(DbExecute("delete from scope where description='Newton'"), 0);
+  FillListBoxFromTable(list, "scope");
+  ASSERT_EQ(list->GetCount(), 1u);
+  EXPECT_EQ(list->GetString(0), "Refractor");
+  EXPECT_EQ(ListBoxItemId(list, 0), 1);
+  ASSERT_EQ(DbExecute("delete from scope"), 0);
+  FillListBoxFromTable(list, "scope");
+  EXPECT_EQ(list->GetCount(), 0u);
 }
 
 }  // namespace

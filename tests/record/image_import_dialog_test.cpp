@@ -419,6 +419,38 @@ TEST_F(RecordDialog, TransformsApplyInTheOrderUsed) {
   }
 }
 
+TEST_F(RecordDialog, AShrunkPreviewShowsThePicturesOwnPixelsAndTransparency) {
+  // One-pixel black and white stripes, the left half transparent: a blend
+  // of neighbours would show grey, a lost alpha channel an opaque left half.
+  wxImage stripes(1200, 800);
+  stripes.SetAlpha();
+  for (int y = 0; y < stripes.GetHeight(); ++y) {
+    for (int x = 0; x < stripes.GetWidth(); ++x) {
+      const unsigned char level = x % 2 ? 255 : 0;
+      stripes.SetRGB(x, y, level, level, level);
+      stripes.SetAlpha(x, y, x < stripes.GetWidth() / 2 ? 0 : 255);
+    }
+  }
+  const std::string path = WritePicture(stripes);
+  ImageRecord record;
+  wxImage picture;
+  ASSERT_TRUE(LoadImportPicture(path, picture));
+  ImageImportDialog dialog(nullptr, &record, path, picture);
+  ASSERT_LT(dialog.GetPreview()->GetScale(), 1.0);
+  const wxImage shown = dialog.GetPreview()->GetPreviewBitmap().ConvertToImage();
+  ASSERT_TRUE(shown.HasAlpha());
+  int blended = 0;
+  for (int y = 0; y < shown.GetHeight(); ++y) {
+    for (int x = 0; x < shown.GetWidth(); ++x) {
+      const unsigned char level = shown.GetRed(x, y);
+      if (shown.GetAlpha(x, y) == 255 && level != 0 && level != 255) ++blended;
+    }
+  }
+  EXPECT_EQ(blended, 0);
+  EXPECT_EQ(shown.GetAlpha(1, shown.GetHeight() / 2), 0);
+  EXPECT_EQ(shown.GetAlpha(shown.GetWidth() - 2, shown.GetHeight() / 2), 255);
+}
+
 TEST_F(RecordDialog, ThePreviewFollowsMirrorsAndFlips) {
   // Red top-left quarter on blue: where the red ends up shows the way.
   wxImage quarters(80, 60);

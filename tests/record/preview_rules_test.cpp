@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,28 @@ TEST(PreviewSize, FitsHalfTheScreenInTenPercentSteps) {
     EXPECT_GE(size.height, 1);
     EXPECT_EQ(size, c.expected) << c.picture.width << "x" << c.picture.height << " on " << c.screenHeight;
   }
+}
+
+TEST(NearestSourcePixels, EvenStepsInsideThePicture) {
+  struct Case {
+    int source, target;
+    std::vector<int> expected;
+  } cases[] = {
+      {10, 5, {0, 2, 4, 6, 8}},        // an exact divisor: every second pixel, no averaging
+      {3, 7, {0, 0, 0, 1, 1, 2, 2}},   // enlarging repeats pixels
+      {7, 3, {0, 2, 4}},               // 7/3 in 16.16 fixed point
+      {4, 4, {0, 1, 2, 3}},
+      {0, 5, {}},
+      {5, 0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestSourcePixels(c.source, c.target), c.expected) << c.source << " to " << c.target;
+
+  // A large picture: the last pixel taken is still inside it.
+  const std::vector<int> rows = NearestSourcePixels(4000, 267);
+  ASSERT_EQ(rows.size(), 267u);
+  EXPECT_EQ(rows.front(), 0);
+  EXPECT_LT(rows.back(), 4000);
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
 }
 
 TEST(PreviewScale, TheTighterSideLimits) {
