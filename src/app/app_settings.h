@@ -19,7 +19,7 @@ struct AppSettings {
   FieldText<64> importScope;
   FieldText<32> importCamera;
   FieldText<32> importFilter;
-  FieldText<128> importExposure;
+  FieldText<256> importExposure;  // as wide as the record's exposure, so a default is never cut
   int slideShowInterval = 0;
   std::string applicationFolder;
   std::string dataFolder;

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
-/// Setting values are read into 128-byte buffers by design: at most 127 bytes.
-constexpr std::size_t kSettingValueMaxBytes = 127;
+/// Setting values hold at most 255 bytes, which column `value` (255
+/// characters) always holds: the remembered exposure is as long as an
+/// image's exposure.
+constexpr std::size_t kSettingValueMaxBytes = 255;
 
 int SettingGetString(std::string_view name, std::string& out);
 int SettingGetInt(std::string_view name, int& out);

@@ -103,14 +103,14 @@ TEST_F(SettingsStore, SlideShowIntervalFallsBackToThreeSeconds) {
 
 TEST_F(SettingsStore, LongStoredValuesAreCutAtACharacterBoundary) {
   std::string omegas;
-  for (int i = 0; i < 100; ++i) omegas += "\xCE\xA9";  // 200 bytes
+  for (int i = 0; i < 200; ++i) omegas += "\xCE\xA9";  // 400 bytes, 200 characters: the column holds them
   SetRow("import_exposure", omegas);
   std::string value;
   SettingGetString("import_exposure", value);
-  EXPECT_EQ(value, omegas.substr(0, 126));
+  EXPECT_EQ(value, omegas.substr(0, 254));
   AppSettings settings;
   LoadSavedSettings(settings);
-  EXPECT_EQ(settings.importExposure.str(), omegas.substr(0, 126));
+  EXPECT_EQ(settings.importExposure.str(), omegas.substr(0, 254));
 }
 
 TEST(ListSelection, Rules) {

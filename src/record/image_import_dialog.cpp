@@ -1,0 +1,521 @@
+#include "record/image_import_dialog.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/gbsizer.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "app/skyfolio_app.h"
+#include "app/text_util.h"
+#include "controls/form_helpers.h"
+#include "controls/notices.h"
+#include "controls/picture_tools.h"
+#include "controls/settings_fillers.h"
+#include "db/equipment_store.h"
+#include "record/capture_settings.h"
+#include "record/preview_rules.h"
+#include "record/single_thumbnail_viewer.h"
+
+namespace {
+
+const wxColour kDarkGrey(80, 80, 80);
+const wxColour kFieldGreen(135, 180, 100);
+const wxColour kWhite(255, 255, 255);
+
+template <typename Field>
+constexpr std::size_t BytesOf() {
+  return Field::kMaxBytes;
+}
+
+wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
+
+/// The text the user sees in a field (without the escaping of GetValue).
+std::string ShownText(const wxTextCtrl* field) { return field->wxTextCtrl::GetValue().utf8_string(); }
+
+void Colour(wxWindow* window, const wxColour& background, bool whiteText) {
+  window->SetBackgroundColour(background);
+  if (whiteText) window->SetForegroundColour(kWhite);
+}
+
+/// A button picture from the icon set; a blank one when the set is not
+/// loaded (a dialog built without the Resources folder still works).
+wxBitmap ButtonPicture(const wxBitmap& icon) {
+  if (icon.IsOk()) return icon;
+  wxImage blank(16, 16);
+  blank.SetRGB(wxRect(0, 0, 16, 16), 80, 80, 80);
+  return wxBitmap(blank);
+}
+
+/// The height of the client area of the monitor `window` is on.
+int ScreenClientHeight(const wxWindow* window) {
+  if (wxDisplay::GetCount() == 0) return 0;
+  int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+  if (index == wxNOT_FOUND) index = 0;
+  return wxDisplay(static_cast<unsigned>(index)).GetClientArea().height;
+}
+
+}  // namespace
+
+bool LoadImportPicture(const std::string& path, wxImage& picture) {
+  std::string reason;
+  if (LoadPictureQuietly(path, picture, reason)) return true;
+  ShowNotice("Unable to read that image file!");
+  return false;
+}
+
+ImageImportDialog::ImageImportDialog(wxWindow* parent, ImageRecord* record, const std::string& imagePath,
+                                     const wxImage& picture)
+    : imagePath(record->id == 0 ? imagePath : std::string()), record(record) {
+  Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog");
+  SetTitle(IsImportMode() ? "Import new image" : "Edit image");
+  Colour(this, kDarkGrey, true);
+  if (IsImportMode()) image = picture;
+
+  CreateControls();
+  if (IsImportMode()) CreateImportControls();
+  auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+  ok->SetDefault();
+  new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+  LayOut();
+
+  if (IsImportMode()) {
+    wxCommandEvent none;
+    OnResizeToggled(none);
+    OnScopeSelected(none);
+  }
+  controls.type->SetFocus();
+  Centre(wxBOTH);
+}
+
+ImageImportDialog::~ImageImportDialog() = default;
+
+void ImageImportDialog::CreateControls() {
+  const int unit = wxGetApp().charUnit;
+  const AppSettings& settings = wxGetApp().settings;
+  const bool importing = IsImportMode();
+  Controls& c = controls;
+
+  c.date = new wxDateEditCtrl(this, wxID_ANY);
+  c.date->SetMaxLength(10);
+  Colour(c.date, kFieldGreen, true);
+  c.date->SetValue(FromUtf8(importing ? EarliestFileDate(imagePath) : record->captureDate.str()));
+
+  c.type =
+      new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * unit, -1), wxCB_READONLY);
+  Colour(c.type, kFieldGreen, false);
+  FillFromSettingsList(c.type, "type", record->type, true);
+
+  c.phaseOfMoon = new wxBitmapComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
+                                       nullptr, wxCB_READONLY, wxDefaultValidator, "bitmapComboBox");
+  const IconSet& icons = wxGetApp().iconSet;
+  c.phaseOfMoon->Append(wxEmptyString, wxNullBitmap, reinterpret_cast<void*>(0));
+  for (int phase = 1; phase <= IconSet::kMoonPhases; ++phase) {
+    c.phaseOfMoon->Append(wxEmptyString, icons.moonPhase[phase - 1], reinterpret_cast<void*>(phase));
+  }
+  c.phaseOfMoon->SetSelection(PhaseOfMoonEntry(record->phaseOfMoon));
+
+  c.favorite = new wxCheckBox(this, ID_IMG_FAVORITE, "Favorite", wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, "check");
+  c.favorite->SetValue(record->favorite == 'Y');
+
+  c.catalogNumbers = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(10 * unit, -1));
+  c.catalogNumbers->SetMaxLength(20);
+  Colour(c.catalogNumbers, kFieldGreen, true);
+  c.catalogNumbers->SetToolTip("Enter the Messier, NGC, etc catalog numbers");
+  LimitField(c.catalogNumbers, {20, BytesOf<decltype(record->catalogNumbers)>()});
+  c.catalogNumbers->SetStoredValue(record->catalogNumbers.str());
+
+  c.name = new wxNameLookupEditCtrl(this, c.catalogNumbers, nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                    wxSize(18 * unit, -1));
+  c.name->SetMaxLength(31);
+  Colour(c.name, kFieldGreen, true);
+  c.name->SetToolTip(
+      "Enter the common name, if there is one.\nDouble click to lookup the name based on the Catalog #.");
+  LimitField(c.name, {31, BytesOf<decltype(record->name)>()});
+  c.name->SetStoredValue(record->name.str());
+
+  c.constellation =
+      new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(8 * unit, -1), wxCB_READONLY);
+  Colour(c.constellation, kFieldGreen, false);
+  c.name->SetConstellationCombo(c.constellation);
+  FillFromSettingsList(c.constellation, "constellation", record->constellation, true);
+
+  c.scope =
+      new wxEscapedComboBox(63, this, ID_IMG_SCOPE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
+  Colour(c.scope, kDarkGrey, false);
+  FillFromTableColumn(c.scope, "scope", "description", importing ? settings.importScope : record->scope, true);
+
+  auto opticsField = [&](int maxLength, const std::string& value) {
+    auto* field = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
+                                 wxDefaultValidator, "text");
+    field->SetMaxLength(maxLength);
+    Colour(field, kDarkGrey, true);
+    field->SetValue(FromUtf8(value));
+    return field;
+  };
+  c.aperture = opticsField(5, OpticsIntText(record->aperture));
+  c.focalLength = opticsField(5, OpticsIntText(record->focalLength));
+  c.fRatio = opticsField(4, OpticsRatioText(record->fRatio));
+
+  c.camera = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
+  Colour(c.camera, kDarkGrey, false);
+  FillFromTableColumn(c.camera, "camera", "description", importing ? settings.importCamera : record->camera, true);
+
+  c.filter = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
+  Colour(c.filter, kDarkGrey, false);
+  FillFromSettingsList(c.filter, "filter", importing ? settings.importFilter : record->filter, true);
+
+  c.keywords = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, -1));
+  c.keywords->SetMaxLength(63);
+  Colour(c.keywords, kDarkGrey, true);
+  LimitField(c.keywords, {63, BytesOf<decltype(record->keywords)>()});
+  c.keywords->SetStoredValue(record->keywords.str());
+
+  // A multi-line field on GTK has no length limit of its own (SetMaxLength
+  // asserts there): LimitField alone holds these two.
+  constexpr std::size_t kLongTextChars = 255;
+  c.exposure =
+      new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, 80), wxTE_MULTILINE);
+  Colour(c.exposure, kDarkGrey, true);
+  const FieldLimit exposureLimit{kLongTextChars, BytesOf<decltype(record->exposure)>()};
+  LimitField(c.exposure, exposureLimit);
+  c.exposure->SetStoredValue(importing ? ReadCaptureSettings(imagePath, settings.importExposure, exposureLimit.maxBytes)
+                                       : record->exposure.str());
+
+  c.notes =
+      new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, 60), wxTE_MULTILINE);
+  Colour(c.notes, kDarkGrey, true);
+  LimitField(c.notes, {kLongTextChars, BytesOf<decltype(record->notes)>()});
+  c.notes->SetStoredValue(record->notes.str());
+}
+
+void ImageImportDialog::CreateImportControls() {
+  const int unit = wxGetApp().charUnit;
+  Controls& c = controls;
+
+  c.sizeLabel = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  c.resize = new wxCheckBox(this, ID_IMG_RESIZE, "Resize image?", wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "check");
+  c.byPixels = new wxCheckBox(this, ID_IMG_BY_PIXELS, "By pixels (width)", wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, "check");
+  c.byPixels->SetValue(true);
+  c.pixels =
+      new wxTextCtrl(this, wxID_ANY, "1024", wxDefaultPosition, wxSize(5 * unit, -1), 0, wxDefaultValidator, "text");
+  Colour(c.pixels, kDarkGrey, true);
+  c.byPercent = new wxCheckBox(this, ID_IMG_BY_PERCENT, "By percentage", wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "check");
+  c.percent = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
+                             wxDefaultValidator, "text");
+  Colour(c.percent, kDarkGrey, true);
+
+  // The caller has loaded the picture and refused one without pixels; the
+  // preview arithmetic copes with an empty one all the same.
+  UpdateSizeLabel();
+  const PixelSize previewSize = PreviewSize(SizeOf(image), unit, ScreenClientHeight(GetParent()));
+  preview = new SingleThumbnailViewer(this, &image, wxSize(previewSize.width, previewSize.height));
+
+  const IconSet& icons = wxGetApp().iconSet;
+  auto transformButton = [&](int id, const wxBitmap& icon, const char* tip) {
+    auto* button = new wxBitmapButton(this, id, ButtonPicture(icon), wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
+                                      wxDefaultValidator, "button");
+    button->SetToolTip(tip);
+    return button;
+  };
+  transformButton(ID_IMG_MIRROR, icons.horzMirror, "Mirror horizontally");
+  transformButton(ID_IMG_FLIP, icons.vertMirror, "Flip vertically");
+  transformButton(ID_IMG_ROTATE, icons.rotate, "Rotate 90 degrees clockwise");
+}
+
+void ImageImportDialog::LayOut() {
+  const Controls& c = controls;
+  auto* grid = new wxGridBagSizer(0, 0);
+  const int rowFlags = wxALL | wxALIGN_CENTER_VERTICAL;
+  auto add = [&](wxWindow* item, int row, int column, int columns = 1, int flags = wxALL | wxALIGN_CENTER_VERTICAL,
+                 int border = 5,
+                 int rows = 1) { grid->Add(item, wxGBPosition(row, column), wxGBSpan(rows, columns), flags, border); };
+  auto label = [&](const char* text, int row, int column, int columns = 1,
+                   int flags = wxALL | wxALIGN_CENTER_VERTICAL) {
+    add(CreateLabel(this, text), row, column, columns, flags);
+  };
+
+  label("Date", 0, 0);
+  add(c.date, 0, 1);
+  label("Type", 0, 2);
+  add(c.type, 0, 3);
+  label("Phase of moon", 0, 4);
+  add(c.phaseOfMoon, 0, 5);
+  add(c.favorite, 0, 6, 3);
+
+  label("Catalog number", 1, 0);
+  add(c.catalogNumbers, 1, 1);
+  label("Name", 1, 2);
+  add(c.name, 1, 3);
+  label("Constellation", 1, 4);
+  add(c.constellation, 1, 5, 4);
+
+  label("Equipment", 2, 0);
+  add(c.scope, 2, 1);
+  label("Aperture (mm)", 2, 2);
+  add(c.aperture, 2, 3);
+  label("FL (mm)", 2, 4);
+  add(c.focalLength, 2, 5);
+  label("f Ratio", 2, 6);
+  add(c.fRatio, 2, 7);
+
+  label("Camera", 3, 0);
+  add(c.camera, 3, 1);
+  label("Filter", 3, 2);
+  add(c.filter, 3, 3);
+  label("Keywords", 3, 4);
+  add(c.keywords, 3, 5, 3);
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(FindWindow(wxID_OK), 0, wxALL | wxALIGN_CENTER, 2);
+  buttons->Add(FindWindow(wxID_CANCEL), 0, wxALL | wxALIGN_CENTER, 2);
+  const int buttonFlags = wxALL | wxALIGN_RIGHT | wxALIGN_BOTTOM;
+
+  if (IsImportMode()) {
+    add(preview, 4, 2, 6, wxALL | wxEXPAND, 5, 7);
+    label("Exposure", 4, 0, 2, wxALL);
+    add(c.exposure, 5, 0, 2, wxALL);
+    label("Notes", 6, 0, 2, wxALL);
+    add(c.notes, 7, 0, 2, wxALL);
+    add(c.sizeLabel, 8, 0, 2, wxALL | wxALIGN_CENTER);
+    add(c.resize, 9, 0, 2, wxALL);
+
+    auto* resizeGrid = new wxGridSizer(2, 2, 2);
+    resizeGrid->Add(c.byPixels, 0, wxALL | wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT, 2);
+    resizeGrid->Add(c.pixels, 0, rowFlags, 2);
+    resizeGrid->Add(c.byPercent, 0, rowFlags, 2);
+    resizeGrid->Add(c.percent, 0, rowFlags, 2);
+    grid->Add(resizeGrid, wxGBPosition(10, 0), wxGBSpan(2, 2), wxALL | wxALIGN_RIGHT, 5);
+
+    wxStaticText* hint = CreateLabel(this, "Shift left-click and drag mouse to crop image", wxALIGN_CENTRE, &kWhite);
+    add(hint, 11, 2, 6, wxALL | wxALIGN_CENTER, 2);
+
+    auto* transforms = new wxBoxSizer(wxHORIZONTAL);
+    for (int id : {ID_IMG_MIRROR, ID_IMG_FLIP, ID_IMG_ROTATE}) {
+      transforms->Add(FindWindow(id), 0, wxALL | wxALIGN_CENTER, 2);
+    }
+    transforms->AddStretchSpacer(1);
+    grid->Add(transforms, wxGBPosition(12, 2), wxGBSpan(1, 2), wxALL, 2);
+    grid->Add(buttons, wxGBPosition(12, 5), wxGBSpan(1, 3), buttonFlags, 5);
+  } else {
+    label("Exposure", 4, 0, 2, wxALL);
+    add(c.exposure, 5, 0, 2, wxALL);
+    label("Notes", 4, 2, 2, wxALL);
+    add(c.notes, 5, 2, 2, wxALL);
+    grid->Add(buttons, wxGBPosition(5, 5), wxGBSpan(1, 3), buttonFlags, 5);
+  }
+  SetSizer(grid);
+  grid->SetSizeHints(this);
+  Fit();
+}
+
+void ImageImportDialog::LimitField(wxEscapedTextCtrl* field, FieldLimit limit) {
+  limitedFields.push_back({field, limit, std::string()});
+  field->Bind(wxEVT_TEXT, &ImageImportDialog::OnLimitedText, this);
+}
+
+void ImageImportDialog::OnLimitedText(wxCommandEvent& event) {
+  event.Skip();
+  for (std::size_t index = 0; index < limitedFields.size(); ++index) {
+    LimitedField& limited = limitedFields[index];
+    if (limited.field != event.GetEventObject()) continue;
+    const std::string typed = ShownText(limited.field);
+    if (FitsLimit(typed, limited.limit)) {
+      limited.accepted = typed;
+    } else if (!limited.correctionPending) {
+      // Changing the text inside the toolkit's own change notification
+      // does not hold on GTK: correct it once the notification is over.
+      limited.correctionPending = true;
+      CallAfter([this, index] { ApplyLimit(index); });
+    }
+    return;
+  }
+}
+
+void ImageImportDialog::ApplyLimit(std::size_t index) {
+  LimitedField& limited = limitedFields[index];
+  limited.correctionPending = false;
+  const std::string typed = ShownText(limited.field);
+  if (FitsLimit(typed, limited.limit)) {
+    limited.accepted = typed;
+    return;
+  }
+  // The user sees the refusal: what did not fit never appears in the field.
+  const std::string kept = FitEdit(limited.accepted, typed, limited.limit);
+  const long insertion = std::min<long>(limited.field->GetInsertionPoint(), FromUtf8(kept).length());
+  limited.field->ChangeValue(FromUtf8(kept));
+  limited.field->SetInsertionPoint(insertion);
+  limited.accepted = kept;
+  wxBell();
+}
+
+void ImageImportDialog::UpdateSizeLabel() {
+  if (!controls.sizeLabel) return;
+  controls.sizeLabel->SetLabel(wxString::Format("Image size: %d w x %d h", image.IsOk() ? image.GetWidth() : 0,
+                                                image.IsOk() ? image.GetHeight() : 0));
+}
+
+void ImageImportDialog::RefreshPreview() {
+  if (!preview) return;
+  preview->ResetSelection();
+  preview->RebuildBitmap();
+  preview->Refresh(true);
+}
+
+void ImageImportDialog::MirrorPreview(bool horizontally) {
+  if (!preview) return;
+  preview->ResetSelection();
+  preview->MirrorBitmap(horizontally);
+  preview->Refresh(true);
+}
+
+void ImageImportDialog::ReplaceImage(const wxImage& replacement) {
+  image = replacement;
+  UpdateSizeLabel();
+  RefreshPreview();
+}
+
+void ImageImportDialog::OnMirror(wxCommandEvent&) {
+  if (!image.IsOk()) return;
+  wxBusyCursor busy;
+  image = image.Mirror(true);
+  MirrorPreview(true);
+}
+
+void ImageImportDialog::OnFlip(wxCommandEvent&) {
+  if (!image.IsOk()) return;
+  wxBusyCursor busy;
+  image = image.Mirror(false);
+  MirrorPreview(false);
+}
+
+void ImageImportDialog::OnRotate(wxCommandEvent&) {
+  if (!image.IsOk()) return;
+  wxBusyCursor busy;
+  image = image.Rotate90(true);
+  RefreshPreview();
+  UpdateSizeLabel();
+}
+
+void ImageImportDialog::OnResizeToggled(wxCommandEvent&) {
+  const Controls& c = controls;
+  if (!c.resize) return;
+  const bool on = c.resize->IsChecked();
+  for (wxWindow* window : std::initializer_list<wxWindow*>{c.byPercent, c.byPixels, c.percent, c.pixels}) {
+    window->Enable(on);
+  }
+}
+
+void ImageImportDialog::OnByPixels(wxCommandEvent&) {
+  if (controls.byPercent) controls.byPercent->SetValue(false);
+}
+
+void ImageImportDialog::OnByPercent(wxCommandEvent&) {
+  if (controls.byPixels) controls.byPixels->SetValue(false);
+}
+
+void ImageImportDialog::OnScopeSelected(wxCommandEvent&) {
+  int aperture = 0, focalLength = 0;
+  float fRatio = 0;
+  ScopeLookupByDescription(controls.scope->GetStoredValue(), aperture, focalLength, fRatio);
+  controls.aperture->SetValue(std::to_string(aperture));
+  controls.focalLength->SetValue(std::to_string(focalLength));
+  controls.fRatio->SetValue(FormatDecimal1(fRatio));
+}
+
+void ImageImportDialog::OnOk(wxCommandEvent&) {
+  const Controls& c = controls;
+  for (std::size_t index = 0; index < limitedFields.size(); ++index) ApplyLimit(index);
+  // The capture date is a DATE column: only a real date may leave the dialog.
+  if (!c.date->IsValid(false)) {
+    ShowNotice("You must enter a valid date!");
+    return;
+  }
+  // List entries come from the catalogue and may be longer than the record
+  // keeps; refuse them rather than store a cut text.
+  struct ComboField {
+    const wxEscapedComboBox* box;
+    const char* what;
+    std::size_t maxBytes;
+  } const combos[] = {
+      {c.type, "type", BytesOf<decltype(record->type)>()},
+      {c.constellation, "constellation", BytesOf<decltype(record->constellation)>()},
+      {c.scope, "equipment", BytesOf<decltype(record->scope)>()},
+      {c.camera, "camera", BytesOf<decltype(record->camera)>()},
+      {c.filter, "filter", BytesOf<decltype(record->filter)>()},
+  };
+  for (const ComboField& combo : combos) {
+    const std::string value = combo.box->GetStoredValue();
+    if (value.size() > combo.maxBytes) {
+      ShowNotice(wxString::Format("The %s \"%s\" is too long to be stored!", combo.what, FromUtf8(value)));
+      return;
+    }
+  }
+
+  AppSettings& settings = wxGetApp().settings;
+  record->captureDate = c.date->GetValue().utf8_string();
+  record->type = c.type->GetStoredValue();
+  record->phaseOfMoon = std::max(0, c.phaseOfMoon->GetSelection());
+  record->catalogNumbers = TrimmedStoredValue(ShownText(c.catalogNumbers));
+  record->name = TrimmedStoredValue(ShownText(c.name));
+  if (record->catalogNumbers.empty() && record->name.empty()) {
+    ShowNotice("Please provide either a name or a catalog number!");
+    return;
+  }
+  record->constellation = c.constellation->GetStoredValue();
+  record->favorite = c.favorite->IsChecked() ? 'Y' : 'N';
+  record->scope = c.scope->GetStoredValue();
+  settings.importScope = record->scope;
+  record->aperture = ParseLeadingInt(c.aperture->GetValue().utf8_string());
+  record->focalLength = ParseLeadingInt(c.focalLength->GetValue().utf8_string());
+  record->fRatio = static_cast<float>(ParseLeadingDouble(c.fRatio->GetValue().utf8_string()));
+  record->camera = c.camera->GetStoredValue();
+  settings.importCamera = record->camera;
+  record->filter = c.filter->GetStoredValue();
+  settings.importFilter = record->filter;
+  record->keywords = TrimmedStoredValue(ShownText(c.keywords));
+  record->exposure = c.exposure->GetStoredValue();
+  settings.importExposure = record->exposure;
+  record->notes = c.notes->GetStoredValue();
+
+  if (IsImportMode() && c.resize && c.resize->IsChecked()) {
+    const ResizeRequest request =
+        ComputeResize(SizeOf(image), c.byPercent->IsChecked(), c.percent->GetValue().utf8_string(),
+                      c.pixels->GetValue().utf8_string());
+    if (request.error == ResizeRequest::kBadPercentage) {
+      ShowNotice("You must enter a valid percentage!");
+      return;
+    }
+    if (request.error == ResizeRequest::kBadPixels) {
+      ShowNotice("You must enter a valid number of pixels!");
+      return;
+    }
+    wxBusyCursor busy;
+    image.Rescale(request.size.width, request.size.height, wxIMAGE_QUALITY_BICUBIC);
+  }
+  EndModal(wxID_OK);
+}
+
+void ImageImportDialog::OnClose(wxCloseEvent& event) { event.Skip(); }
+
+// The event table stays last: the formatter cannot follow its macros.
+// clang-format off
+wxBEGIN_EVENT_TABLE(ImageImportDialog, wxDialog)
+  EVT_BUTTON(wxID_OK, ImageImportDialog::OnOk)
+  EVT_CLOSE(ImageImportDialog::OnClose)
+  EVT_BUTTON(ID_IMG_MIRROR, ImageImportDialog::OnMirror)
+  EVT_BUTTON(ID_IMG_FLIP, ImageImportDialog::OnFlip)
+  EVT_BUTTON(ID_IMG_ROTATE, ImageImportDialog::OnRotate)
+  EVT_CHECKBOX(ID_IMG_RESIZE, ImageImportDialog::OnResizeToggled)
+  EVT_CHECKBOX(ID_IMG_BY_PIXELS, ImageImportDialog::OnByPixels)
+  EVT_CHECKBOX(ID_IMG_BY_PERCENT, ImageImportDialog::OnByPercent)
+  EVT_COMBOBOX(ID_IMG_SCOPE, ImageImportDialog::OnScopeSelected)
+wxEND_EVENT_TABLE()

@@ -1,0 +1,135 @@
+#pragma once
+/// The dialog in which one image record is entered (import of a new
+/// picture) or edited. In import mode it previews the picture and lets the
+/// user crop, mirror, flip, rotate and resize it.
+///
+/// Use, import: load the picture once with LoadImportPicture, then
+///   ImageRecord record;                      // id 0
+///   ImageImportDialog dialog(parent, &record, path, picture);
+///   if (dialog.ShowModal() == wxID_OK) { insert record; save dialog.GetImage(); }
+/// Use, edit: read the record (id ≠ 0), then
+///   ImageImportDialog dialog(parent, &record);
+///   if (dialog.ShowModal() == wxID_OK) update record;
+/// On Ok the record holds plain (stored) text, and the import defaults of
+/// the application's settings hold the chosen equipment and exposure.
+
+#include <wx/bmpcbox.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/date_edit_ctrl.h"
+#include "controls/escaped_combo_box.h"
+#include "controls/escaped_text_ctrl.h"
+#include "controls/name_lookup_edit_ctrl.h"
+#include "db/image_record.h"
+#include "record/record_fields.h"
+
+class SingleThumbnailViewer;
+
+enum {
+  ID_IMG_SCOPE = 5018,
+  ID_IMG_MIRROR = 5025,
+  ID_IMG_FLIP = 5026,
+  ID_IMG_ROTATE = 5027,
+  ID_IMG_FAVORITE = 5031,
+  ID_IMG_RESIZE = 5032,
+  ID_IMG_BY_PIXELS = 5045,
+  ID_IMG_BY_PERCENT = 5046,
+};
+
+/// Loads the picture to import, quietly. A file that cannot be read or has
+/// no pixels is refused with "Unable to read that image file!" and false.
+bool LoadImportPicture(const std::string& path, wxImage& picture);
+
+class ImageImportDialog : public wxDialog {
+ public:
+  /// `record` (not owned) must outlive the dialog; its id picks the mode.
+  /// Import (id 0): `imagePath` names the picture and `picture` holds it,
+  /// already loaded (see LoadImportPicture). Edit: neither is given.
+  ImageImportDialog(wxWindow* parent, ImageRecord* record, const std::string& imagePath = {},
+                    const wxImage& picture = wxImage());
+  ~ImageImportDialog() override;
+
+  /// The working picture: after Ok in import mode, the final picture with
+  /// every crop, turn, mirror and the resize applied.
+  const wxImage& GetImage() const { return image; }
+
+  void UpdateSizeLabel();
+  /// Makes `replacement` the working picture and refits the preview.
+  void ReplaceImage(const wxImage& replacement);
+
+  bool IsImportMode() const { return record->id == 0; }
+
+  /// The dialog's controls, for the code and tests that drive it. The
+  /// import-only ones are null in edit mode.
+  struct Controls {
+    wxDateEditCtrl* date = nullptr;
+    wxEscapedComboBox* type = nullptr;
+    wxBitmapComboBox* phaseOfMoon = nullptr;
+    wxCheckBox* favorite = nullptr;
+    wxEscapedTextCtrl* catalogNumbers = nullptr;
+    wxNameLookupEditCtrl* name = nullptr;
+    wxEscapedComboBox* constellation = nullptr;
+    wxEscapedComboBox* scope = nullptr;
+    wxTextCtrl* aperture = nullptr;
+    wxTextCtrl* focalLength = nullptr;
+    wxTextCtrl* fRatio = nullptr;
+    wxEscapedComboBox* camera = nullptr;
+    wxEscapedComboBox* filter = nullptr;
+    wxEscapedTextCtrl* keywords = nullptr;
+    wxEscapedTextCtrl* exposure = nullptr;
+    wxEscapedTextCtrl* notes = nullptr;
+    wxStaticText* sizeLabel = nullptr;
+    wxCheckBox* resize = nullptr;
+    wxCheckBox* byPixels = nullptr;
+    wxTextCtrl* pixels = nullptr;
+    wxCheckBox* byPercent = nullptr;
+    wxTextCtrl* percent = nullptr;
+  };
+  const Controls& GetControls() const { return controls; }
+  SingleThumbnailViewer* GetPreview() const { return preview; }
+
+ private:
+  void CreateControls();
+  void CreateImportControls();
+  void LayOut();
+  /// Keeps a text field within what its record field stores whole.
+  void LimitField(wxEscapedTextCtrl* field, FieldLimit limit);
+  void RefreshPreview();
+  void MirrorPreview(bool horizontally);
+
+  void OnOk(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnScopeSelected(wxCommandEvent& event);
+  void OnMirror(wxCommandEvent& event);
+  void OnFlip(wxCommandEvent& event);
+  void OnRotate(wxCommandEvent& event);
+  void OnResizeToggled(wxCommandEvent& event);
+  void OnByPixels(wxCommandEvent& event);
+  void OnByPercent(wxCommandEvent& event);
+  void OnLimitedText(wxCommandEvent& event);
+  /// Puts a field that grew past its limit back within it.
+  void ApplyLimit(std::size_t index);
+
+  std::string imagePath;
+  ImageRecord* record;
+  SingleThumbnailViewer* preview = nullptr;
+  Controls controls;
+  wxImage image;
+
+  struct LimitedField {
+    wxEscapedTextCtrl* field;
+    FieldLimit limit;
+    std::string accepted;  ///< the last text that fitted, UTF-8
+    bool correctionPending = false;
+  };
+  std::vector<LimitedField> limitedFields;
+
+  wxDECLARE_EVENT_TABLE();
+};

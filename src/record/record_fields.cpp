@@ -1,0 +1,68 @@
+#include "record/record_fields.h"
+
+#include "app/text_util.h"
+#include "controls/control_text_rules.h"
+
+namespace {
+
+std::size_t CharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+bool FitsLimit(std::string_view typed, FieldLimit limit) {
+  return CharCount(typed) <= limit.maxChars && TextCtrlStoredValue(typed).size() <= limit.maxBytes;
+}
+
+std::string LimitTyped(std::string_view typed, FieldLimit limit) {
+  std::string_view kept = Utf8FirstChars(typed, limit.maxChars);
+  // Each character stores as at most three times its bytes, so walking back
+  // from the character limit is short.
+  while (!kept.empty() && TextCtrlStoredValue(kept).size() > limit.maxBytes) {
+    std::size_t end = kept.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
+    kept = kept.substr(0, end);
+  }
+  return std::string(kept);
+}
+
+std::string FitEdit(std::string_view previous, std::string_view edited, FieldLimit limit) {
+  if (FitsLimit(edited, limit)) return std::string(edited);
+  auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  // The edit is what lies between the text the two have in common at
+  // either end, each end on a character boundary.
+  std::size_t head = 0;
+  while (head < previous.size() && head < edited.size() && previous[head] == edited[head]) ++head;
+  while (head > 0 && head < edited.size() && continuation(edited[head])) --head;
+  std::size_t tail = 0;
+  while (tail < previous.size() - head && tail < edited.size() - head &&
+         previous[previous.size() - 1 - tail] == edited[edited.size() - 1 - tail]) {
+    ++tail;
+  }
+  while (tail > 0 && continuation(edited[edited.size() - tail])) --tail;
+  const std::string_view before = edited.substr(0, head);
+  const std::string_view after = edited.substr(edited.size() - tail);
+  std::string_view inserted = edited.substr(head, edited.size() - head - tail);
+  auto joined = [&] { return std::string(before) + std::string(inserted) + std::string(after); };
+  while (!inserted.empty() && !FitsLimit(joined(), limit)) {
+    std::size_t end = inserted.size() - 1;
+    while (end > 0 && continuation(inserted[end])) --end;
+    inserted = inserted.substr(0, end);
+  }
+  // Only a text set from elsewhere can be too long without an insertion.
+  const std::string kept = joined();
+  return FitsLimit(kept, limit) ? kept : LimitTyped(kept, limit);
+}
+
+std::string TrimmedStoredValue(std::string_view typed) { return TextCtrlStoredValue(TrimWhite(typed)); }
+
+std::string OpticsIntText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
+
+std::string OpticsRatioText(float value) { return value > 0 ? FormatDecimal1(value) : std::string(); }
+
+int PhaseOfMoonEntry(int stored) { return stored >= 0 && stored <= 5 ? stored : 0; }

@@ -1,0 +1,122 @@
+#include "record/single_thumbnail_viewer.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/pen.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/form_helpers.h"
+#include "controls/picture_tools.h"
+#include "record/image_import_dialog.h"
+
+namespace {
+
+const wxColour kDarkGrey(80, 80, 80);
+
+}  // namespace
+
+SingleThumbnailViewer::SingleThumbnailViewer(ImageImportDialog* parent, wxImage* image, const wxSize& size)
+    : dialog(parent), image(image) {
+  // The paint handler covers every pixel; the toolkit need not erase first.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Create(parent, wxID_ANY, wxDefaultPosition, size, wxBORDER_NONE, "panel");
+  SetMinSize(size);
+  ResetSelection();
+  RebuildBitmap();
+}
+
+void SingleThumbnailViewer::ComputeScale() {
+  const wxSize client = GetClientSize();
+  // Before the window is laid out its client area may still be empty.
+  const wxSize area = client.x > 0 && client.y > 0 ? client : GetMinSize();
+  scale = PreviewScale(SizeOf(*image), {area.x, area.y});
+}
+
+void SingleThumbnailViewer::RebuildBitmap() {
+  ComputeScale();
+  scaled = wxImage();
+  bitmap = wxBitmap();
+  const PixelSize picture = SizeOf(*image);
+  if (!HasPixels(picture)) return;
+  const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
+  // Shrinking, the toolkit's bilinear filter still reads only four pixels
+  // for each one it writes, so it shows no more than the nearest pixel and
+  // takes several times as long; enlarging a small crop, it is smoother.
+  const wxImageResizeQuality quality = scale < 1 ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_BILINEAR;
+  scaled = image->Scale(width, height, quality);
+  bitmap = wxBitmap(scaled);
+}
+
+void SingleThumbnailViewer::MirrorBitmap(bool horizontally) {
+  if (!scaled.IsOk()) return RebuildBitmap();
+  scaled = scaled.Mirror(horizontally);
+  bitmap = wxBitmap(scaled);
+}
+
+void SingleThumbnailViewer::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(kDarkGrey));
+  dc.DrawRectangle(GetClientRect());
+  if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, false);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  if (selection.Dragging()) {
+    // The band in black and white dashes shows on any part of the sky.
+    dc.SetPen(*wxBLACK_PEN);
+    DrawRectangleOutline(dc, selection.StartX(), selection.StartY(), selection.EndX(), selection.EndY());
+    dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SHORT_DASH));
+    DrawRectangleOutline(dc, selection.StartX(), selection.StartY(), selection.EndX(), selection.EndY());
+  }
+}
+
+wxRect SingleThumbnailViewer::BandRect() const {
+  if (!selection.Dragging()) return {};
+  const int left = std::min(selection.StartX(), selection.EndX());
+  const int top = std::min(selection.StartY(), selection.EndY());
+  const int right = std::max(selection.StartX(), selection.EndX());
+  const int bottom = std::max(selection.StartY(), selection.EndY());
+  return wxRect(left, top, right - left + 1, bottom - top + 1).Inflate(1);
+}
+
+void SingleThumbnailViewer::OnLeftDown(wxMouseEvent& event) {
+  SetFocus();
+  selection.Press(event.GetX(), event.GetY());
+}
+
+void SingleThumbnailViewer::OnMotion(wxMouseEvent& event) {
+  const wxRect before = BandRect();
+  if (!selection.Move(event.GetX(), event.GetY(), event.Dragging(), event.ShiftDown() || event.ControlDown())) return;
+  // Only the band's old and new outlines are drawn again, over the cached
+  // picture; the rest of the preview stays as it is.
+  RefreshRect(before.IsEmpty() ? BandRect() : before.Union(BandRect()), false);
+}
+
+void SingleThumbnailViewer::OnLeftUp(wxMouseEvent&) {
+  const wxRect band = BandRect();
+  const CropOutcome outcome = selection.Release(scale, SizeOf(*image));
+  switch (outcome.kind) {
+    case CropOutcome::kNone:
+      return;
+    case CropOutcome::kDiscard:
+    case CropOutcome::kOutside:
+      RefreshRect(band, false);
+      return;
+    case CropOutcome::kCrop: {
+      wxBusyCursor busy;
+      dialog->ReplaceImage(image->GetSubImage(wxRect(outcome.x, outcome.y, outcome.width, outcome.height)));
+      return;
+    }
+  }
+}
+
+// The event table stays last: the formatter cannot follow its macros.
+// clang-format off
+wxBEGIN_EVENT_TABLE(SingleThumbnailViewer, wxWindow)
+  EVT_PAINT(SingleThumbnailViewer::OnPaint)
+  EVT_LEFT_DOWN(SingleThumbnailViewer::OnLeftDown)
+  EVT_LEFT_UP(SingleThumbnailViewer::OnLeftUp)
+  EVT_MOTION(SingleThumbnailViewer::OnMotion)
+wxEND_EVENT_TABLE()
