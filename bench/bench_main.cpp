@@ -12,11 +12,8 @@
 #include "image_store_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
-<<<<<<< HEAD
 #include "viewer_bench.h"
-=======
 #include "record_dialog_bench.h"
->>>>>>> issue10
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -26,11 +23,8 @@ int main(int argc, char** argv) {
     RegisterMainListBenchmarks(rows);
   }
   RegisterPictureBenchmarks();
-<<<<<<< HEAD
   RegisterViewerBenchmarks();
-=======
   RegisterRecordDialogBenchmarks();
->>>>>>> issue10
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());
