@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -166,4 +167,12 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
   }
   ::close(descriptor);
   return std::string(name.data());
+}
+
+std::string UserTemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder && *folder) return folder;
+  std::error_code error;
+  fs::path system = fs::temp_directory_path(error);
+  return error ? std::string("/tmp") : system.string();
 }

@@ -50,6 +50,10 @@ TidyReport TidyImageFolder(const std::string& dataFolder);
 /// 0 for any other name.
 int IdOfPictureName(const std::string& fileName);
 
+/// The user's folder for temporary files: $TMPDIR as it is (bytes, so any
+/// name works), else the system's ("/tmp").
+std::string UserTemporaryFolder();
+
 /// Creates a new, empty file in `folder` named `prefix` + six random
 /// characters + `suffix`, exclusively (never an existing file or link), and
 /// readable by its owner only. Returns its path, or "" with `reason`.

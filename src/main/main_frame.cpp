@@ -4,7 +4,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/progdlg.h>
 #include <wx/filefn.h>
 #include <wx/gbsizer.h>
@@ -444,7 +443,12 @@ void MainFrame::OnAddImage(wxCommandEvent&) {
   wxFileDialog dialog(this, "Choose an image to import", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
                       wxDefaultPosition, wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK) return;
-  ImportImageFile(dialog.GetPath().utf8_string(), copyLast);
+  std::string chosen = dialog.GetPath().utf8_string();
+  // Some toolkits know the full path only once the dialog has been on screen.
+  if (chosen.empty() && !dialog.GetFilename().empty()) {
+    chosen = JoinPath(dialog.GetDirectory().utf8_string(), dialog.GetFilename().utf8_string());
+  }
+  ImportImageFile(chosen, copyLast);
 }
 
 void MainFrame::OnDropFiles(wxDropFilesEvent& event) {
@@ -481,7 +485,7 @@ void MainFrame::OnPasteImage(wxCommandEvent&) {
   // other user can have put one there under the name in advance.
   std::string reason;
   const std::string path =
-      CreateUniqueFile(wxFileName::GetTempDir().utf8_string(), "skyfolio-paste-", ".png", reason);
+      CreateUniqueFile(UserTemporaryFolder(), "skyfolio-paste-", ".png", reason);
   if (path.empty()) {
     LogText(reason);
     ShowNotice("Unable to save image file!", this);
