@@ -10,6 +10,7 @@
 
 #include "bench_catalogue.h"
 #include "image_store_bench.h"
+#include "import_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
 #include "viewer_bench.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   RegisterPictureBenchmarks();
   RegisterViewerBenchmarks();
   RegisterRecordDialogBenchmarks();
+  RegisterImportBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());
