@@ -155,6 +155,23 @@ TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
   EXPECT_EQ(FilesIn(Images()).size(), 1u);  // no temporary file left beside it
 }
 
+TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {
+  // Large enough for the save to run beside a progress dialog.
+  const std::string large = pictures.Join("large.png");
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(4000, 2000), large));
+  OpenFrame();
+  bool imported = false;
+  wxTEST_DIALOG(imported = frame->ImportImageFile(large, false), AnswerRecordDialog(wxID_OK));
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(ListedIds().size(), 1u);
+  wxImage stored;
+  std::string reason;
+  ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
+  EXPECT_EQ(stored.GetWidth(), 4000);
+  EXPECT_EQ(stored.GetHeight(), 2000);
+  EXPECT_EQ(stored.GetRed(3999, 1999), PatternPicture(4000, 2000).GetRed(3999, 1999));
+}
+
 TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
   OpenFrame();
   wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
