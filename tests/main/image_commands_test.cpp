@@ -13,7 +13,9 @@
 #include "app/folders.h"
 #include "app/skyfolio_app.h"
 #include "controls/picture_tools.h"
+#include "db/catalogue_db.h"
 #include "db/image_store.h"
+#include "controls/escaped_text_ctrl.h"
 #include "main/main_frame.h"
 #include "record/image_import_dialog.h"
 #include "support/gui_test.h"
@@ -370,6 +372,30 @@ TEST_F(ImageCommands, DeleteAsksAndRemovesTheRowThenItsPicture) {
   EXPECT_EQ(QueryValue("select count(*) from image"), "0");
   EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
   EXPECT_EQ(Status(), "0 images in database");
+}
+
+TEST_F(ImageCommands, AFailedRowDeleteKeepsThePicture) {
+  InsertPictureRow({123456, "2021-01-01", "Galaxy", "", "M 101", "UMa", "", 'N'});
+  ASSERT_EQ(DbExecute("create trigger keep_rows before delete on image for each row "
+                      "signal sqlstate '45000' set message_text='kept';"),
+            0);
+  OpenFrame();
+  Select(0);
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE),
+                ExpectQuestion("Are you sure you want to delete this image?", wxID_YES));
+  EXPECT_EQ(ListedIds(), std::vector<int>{123456});
+  EXPECT_TRUE(fs::exists(Images() / "123456.png"));
+}
+
+TEST_F(ImageCommands, AnImportHiddenByTheFilterIsStoredWithoutScrolling) {
+  OpenFrame();
+  frame->NameFilter()->SetStoredValue("no such name");
+  frame->RefreshImageList(false);
+  bool imported = false;
+  wxTEST_DIALOG(imported = frame->ImportImageFile(Picture(), false), AnswerRecordDialog(wxID_OK));
+  EXPECT_TRUE(imported);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from image"), "1");
 }
 
 TEST_F(ImageCommands, SortThenDeleteRemovesTheSelectedRecordAndItsPicture) {
