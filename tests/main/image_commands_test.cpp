@@ -316,7 +316,7 @@ TEST_F(ClipboardPaste, ThePictureGoesThroughAUniqueFileThatIsRemovedAfterwards) 
 
 TEST_F(ClipboardPaste, NothingToPasteOrNowhereToWriteIsReported) {
   ASSERT_TRUE(wxTheClipboard->Open());
-  wxTheClipboard->Clear();
+  wxTheClipboard->SetData(new wxTextDataObject("M 42"));  // text, no picture
   wxTheClipboard->Close();
   OpenFrame();
   wxTEST_DIALOG(PressButton(frame, MainFrame::ID_PASTE_IMAGE), ExpectNotice("No image data in clipboard!"));
