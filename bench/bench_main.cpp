@@ -12,6 +12,7 @@
 #include "bench_catalogue.h"
 #include "catalogue_export_bench.h"
 #include "image_store_bench.h"
+#include "import_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
 #include "sql_console_bench.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   RegisterPictureBenchmarks();
   RegisterViewerBenchmarks();
   RegisterRecordDialogBenchmarks();
+  RegisterImportBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());

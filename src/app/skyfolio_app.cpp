@@ -14,6 +14,7 @@
 #include "controls/date_edit_ctrl.h"
 #include "db/catalogue_db.h"
 #include "db/update_script.h"
+#include "main/image_files.h"
 
 SkyfolioApp& wxGetApp() { return *static_cast<SkyfolioApp*>(wxApp::GetInstance()); }
 
@@ -86,6 +87,9 @@ bool SkyfolioApp::OnInit() {
 
   if (RunUpdateScript() != 0) ShowNotice("Unable to update database!\nThe app may not work properly!");
   CheckDatabaseVersion();
+  // An import cut short by a crash may have left a half-written or a
+  // row-less picture behind; only now, with the catalogue ours alone.
+  TidyImageFolder(settings.dataFolder);
 
   CreateMainWindow();
   return true;

@@ -1,6 +1,10 @@
 #include "main/main_frame.h"
 
 #include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+#include <wx/progdlg.h>
 #include <wx/filefn.h>
 #include <wx/gbsizer.h>
 #include <wx/icon.h>
@@ -10,10 +14,14 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/folders.h"
+#include "app/log.h"
 #include "app/skyfolio_app.h"
 #include "app/slot_array.h"
 #include "app/version.h"
@@ -21,13 +29,18 @@
 #include "controls/desktop_launch.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/form_helpers.h"
+#include "controls/file_name_rules.h"
 #include "controls/notices.h"
+#include "controls/picture_tools.h"
+#include "db/image_store.h"
 #include "controls/settings_fillers.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_export_command.h"
 #include "main/catalogue_list_ctrl.h"
 #include "main/filter_controls.h"
+#include "main/image_files.h"
 #include "prefs/preferences_tabbed_dialog.h"
+#include "record/image_import_dialog.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
@@ -230,6 +243,10 @@ void MainFrame::CreateImageList() {
   }
   imageList->SetBackgroundColour(kDarkGrey);
   imageList->SetTextColour(*wxWHITE);
+  // The list covers most of the window: files dropped on it count as
+  // dropped on the window.
+  imageList->DragAcceptFiles(true);
+  imageList->Bind(wxEVT_DROP_FILES, &MainFrame::OnDropFiles, this);
 }
 
 wxWindow* MainFrame::CreateButtonPanel() {
@@ -296,7 +313,7 @@ void MainFrame::OnSlideshow(wxCommandEvent&) {
   // In the order shown, after any sort; the viewer takes the list over.
   auto ids = std::make_unique<SlotArray>(256);
   for (long row = 0; row < imageList->GetItemCount(); ++row) {
-    ids->AppendId(ParseLeadingInt(ListItemText(imageList, row, 0).utf8_string()));
+    ids->AppendId(listModel.RowId(static_cast<std::size_t>(row)));
   }
   auto* viewer = new ImageViewerDialog(this, std::move(ids));
   viewer->Show();
@@ -319,6 +336,247 @@ void MainFrame::OnUserManual(wxCommandEvent&) {
 
 void MainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
 
+namespace {
+
+bool ShiftFromKeyboard() { return wxGetKeyState(WXK_SHIFT); }
+bool (*shiftReader)() = ShiftFromKeyboard;
+
+// Pictures this large take over a second to save: they are written off the
+// GUI thread while a progress dialog keeps the windows painted.
+constexpr long long kBackgroundSavePixels = 8'000'000;
+
+bool SaveInBackground(wxWindow* parent, wxImage& picture, const std::string& path, std::string& reason) {
+  std::atomic<bool> done{false};
+  bool saved = false;
+  std::string workerReason;
+  std::thread worker([&] {
+    saved = SavePngAtomically(picture, path, workerReason);
+    done = true;
+  });
+  {
+    wxProgressDialog progress("Skyfolio", "Saving the image...", 100, parent, wxPD_APP_MODAL | wxPD_SMOOTH);
+    while (!done) {
+      progress.Pulse();
+      wxMilliSleep(30);
+    }
+  }
+  worker.join();
+  reason = workerReason;
+  return saved;
+}
+
+}  // namespace
+
+bool IsShiftDown() { return shiftReader(); }
+void SetShiftReader(bool (*reader)()) { shiftReader = reader ? reader : ShiftFromKeyboard; }
+
+bool MainFrame::ImportImageFile(const std::string& path, bool copyLast) {
+  if (!IsImageFileName(path)) {
+    ShowNotice("That is not a supported image file type!", this);
+    return false;
+  }
+  ImageRecord record;
+  if (copyLast) {
+    record.id = ImageMaxId();
+    if (record.id != 0) {
+      if (ImageSelect(record) != 0) {
+        ShowNotice("Unable to read last image!", this);
+        return false;
+      }
+      record.id = 0;  // the copied values open the dialog in import mode
+    }
+  }
+  wxImage picture;
+  if (!LoadImportPicture(path, picture)) return false;  // it has told the user
+  {
+    ImageImportDialog dialog(this, &record, path, picture);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    // The dialog and the loaded copy let go of the pixels, so the save
+    // writes them without copying.
+    picture = dialog.GetImage();
+  }
+  return StoreImport(record, picture);
+}
+
+bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
+  wxBusyCursor busy;
+  const bool large = picture.IsOk() &&
+                     static_cast<long long>(picture.GetWidth()) * picture.GetHeight() >= kBackgroundSavePixels;
+  PictureWriter writer = [&](const std::string& path, std::string& reason) {
+    return large ? SaveInBackground(this, picture, path, reason) : SavePngAtomically(picture, path, reason);
+  };
+  std::string reason;
+  switch (StoreImageWithPicture(record, wxGetApp().settings.dataFolder, writer, reason)) {
+    case StoreOutcome::kStored:
+      break;
+    case StoreOutcome::kRecordFailed:
+      LogText(reason);
+      ShowNotice("Unable to save image record!", this);
+      return false;
+    case StoreOutcome::kFileFailed:
+      LogText(reason);
+      ShowNotice("Unable to save image file!", this);
+      return false;
+  }
+  RefreshImageList(false);
+  // A filter may hide the new row, and an empty list has no last row.
+  if (imageList->GetItemCount() > 0) imageList->EnsureVisible(imageList->GetItemCount() - 1);
+  return true;
+}
+
+int MainFrame::SelectedImageId() const {
+  const long row = imageList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  return row < 0 ? 0 : listModel.RowId(static_cast<std::size_t>(row));
+}
+
+void MainFrame::SelectImageId(int id) {
+  if (id == 0) return;
+  for (std::size_t row = 0; row < listModel.RowCount(); ++row) {
+    if (listModel.RowId(row) == id) {
+      const long item = static_cast<long>(row);
+      imageList->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+      imageList->EnsureVisible(item);
+      return;
+    }
+  }
+}
+
+void MainFrame::OnAddImage(wxCommandEvent&) {
+  const bool copyLast = IsShiftDown();
+  wxFileDialog dialog(this, "Choose an image to import", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
+                      wxDefaultPosition, wxDefaultSize, "filedlg");
+  if (dialog.ShowModal() != wxID_OK) return;
+  std::string chosen = dialog.GetPath().utf8_string();
+  // Some toolkits know the full path only once the dialog has been on screen.
+  if (chosen.empty() && !dialog.GetFilename().empty()) {
+    chosen = JoinPath(dialog.GetDirectory().utf8_string(), dialog.GetFilename().utf8_string());
+  }
+  ImportImageFile(chosen, copyLast);
+}
+
+void MainFrame::OnDropFiles(wxDropFilesEvent& event) {
+  const bool copyLast = IsShiftDown();
+  if (event.GetNumberOfFiles() != 1) {
+    ShowNotice("Please drag and drop one file at a time!", this);
+    return;
+  }
+  ImportImageFile(event.GetFiles()[0].utf8_string(), copyLast);
+}
+
+void MainFrame::OnPasteImage(wxCommandEvent&) {
+  const bool copyLast = IsShiftDown();
+  if (!wxTheClipboard->Open()) {
+    ShowNotice("Unable to open clipboard!", this);
+    return;
+  }
+  wxBitmap bitmap;
+  {
+    wxBusyCursor busy;
+    if (wxTheClipboard->IsSupported(wxDF_BITMAP)) {
+      wxBitmapDataObject data;
+      if (wxTheClipboard->GetData(data)) bitmap = data.GetBitmap();
+    }
+  }
+  // Closed before the record dialog opens: its text fields use the clipboard too.
+  wxTheClipboard->Close();
+  if (!bitmap.IsOk()) {
+    ShowNotice("No image data in clipboard!", this);
+    return;
+  }
+  wxBusyCursor busy;
+  // A file of our own, created afresh in the user's temporary folder: no
+  // other user can have put one there under the name in advance.
+  std::string reason;
+  const std::string path =
+      CreateUniqueFile(UserTemporaryFolder(), "skyfolio-paste-", ".png", reason);
+  if (path.empty()) {
+    LogText(reason);
+    ShowNotice("Unable to save image file!", this);
+    return;
+  }
+  wxImage picture = bitmap.ConvertToImage();
+  if (!SavePngAtomically(picture, path, reason)) {
+    LogText(reason);
+    std::remove(path.c_str());
+    ShowNotice("Unable to save image file!", this);
+    return;
+  }
+  picture = wxImage();
+  bitmap = wxBitmap();
+  ImportImageFile(path, copyLast);
+  std::remove(path.c_str());
+}
+
+void MainFrame::OnItemActivated(wxListEvent&) {
+  const int id = SelectedImageId();
+  if (id == 0) return;
+  if (IsShiftDown()) {
+    EditImage(id);
+    return;
+  }
+  auto ids = std::make_unique<SlotArray>(256);
+  ids->AppendId(id);
+  auto* viewer = new ImageViewerDialog(this, std::move(ids));
+  viewer->Show();
+}
+
+void MainFrame::EditImage(int id) {
+  ImageRecord record;
+  record.id = id;
+  if (ImageSelect(record) != 0) {
+    ShowNotice("Unable to read image record!", this);
+    return;
+  }
+  ImageImportDialog dialog(this, &record);
+  if (dialog.ShowModal() != wxID_OK) return;
+  const int updated = ImageUpdate(record);
+  if (updated == kDbRowGone) {
+    // Another workstation deleted it meanwhile: the refreshed list shows that.
+    ShowNotice(wxString::FromUTF8(kRecordGoneNotice), this);
+    RefreshImageList(false);
+    return;
+  }
+  if (updated != 0) {
+    ShowNotice("Unable to update image record!", this);
+    return;
+  }
+  RefreshImageList(false);
+  SelectImageId(id);
+}
+
+void MainFrame::OnDeleteImage(wxCommandEvent&) {
+  const int id = SelectedImageId();
+  if (id == 0) {
+    ShowNotice("Please select an image to delete.", this);
+    return;
+  }
+  if (!AskYesNo("Are you sure you want to delete this image?", this)) return;
+  // The picture goes only with its row: a row that stays keeps its picture.
+  if (ImageDelete(id) != 0) {
+    LogMessage("Unable to delete image record %d; its picture is kept.", id);
+  } else {
+    std::error_code error;
+    std::filesystem::remove(ImageFilePath(wxGetApp().settings.dataFolder, id), error);
+    if (error) LogText("Unable to delete the picture of image " + std::to_string(id) + ": " + error.message());
+  }
+  RefreshImageList(false);
+}
+
+void MainFrame::OnColumnClick(wxListEvent& event) {
+  const int column = event.GetColumn();
+  if (column < 0 || column >= ImageListModel::kColumnCount) return;
+  wxBusyCursor busy;
+  const bool ascending = !(column == sortColumn && sortAscending);
+  // The selection follows its record to wherever the sort puts it.
+  const int selected = SelectedImageId();
+  listModel.SortByColumn(column, ascending);
+  imageList->ShowModelRows();
+  SelectImageId(selected);
+  sortColumn = column;
+  sortAscending = ascending;
+}
+
 // One preferences dialog at a time; it clears the pointer as it closes.
 void MainFrame::OnPreferences(wxCommandEvent&) {
   if (preferencesDialog) {
@@ -328,15 +586,6 @@ void MainFrame::OnPreferences(wxCommandEvent&) {
   preferencesDialog = new PreferencesTabbedDialog(this, &wxGetApp().settings);
   preferencesDialog->Show(true);
 }
-
-// Bound now so that every button and list event has its place; the image
-// and window commands fill them in.
-void MainFrame::OnAddImage(wxCommandEvent&) {}
-void MainFrame::OnPasteImage(wxCommandEvent&) {}
-void MainFrame::OnDeleteImage(wxCommandEvent&) {}
-void MainFrame::OnDropFiles(wxDropFilesEvent&) {}
-void MainFrame::OnItemActivated(wxListEvent&) {}
-void MainFrame::OnColumnClick(wxListEvent&) {}
 
 wxWindow* CreateMainWindow() {
   auto* frame = new MainFrame();

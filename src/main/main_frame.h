@@ -9,10 +9,18 @@
 
 #include <string>
 
+#include "db/image_record.h"
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
 
 class PreferencesTabbedDialog;
+class wxImage;
+
+/// Whether SHIFT is held now. The image commands read it through this, so
+/// that tests can hold it down without a keyboard.
+bool IsShiftDown();
+/// Replaces the reader of the SHIFT state; nullptr restores the keyboard's.
+void SetShiftReader(bool (*reader)());
 class wxCatalogueListCtrl;
 class wxEscapedTextCtrl;
 
@@ -47,6 +55,18 @@ class MainFrame : public wxFrame {
   /// Called by the preferences dialog as it closes.
   void ForgetPreferencesDialog() { preferencesDialog = nullptr; }
 
+  /// Imports the picture at `path` (UTF-8) through the record dialog: the row
+  /// and its PNG file are stored together or not at all. With `copyLast` the
+  /// dialog starts from the last record's values. False when nothing was
+  /// stored (refused, cancelled or failed; the user has been told).
+  bool ImportImageFile(const std::string& path, bool copyLast);
+
+  /// The id of the selected row; 0 when none is selected.
+  int SelectedImageId() const;
+  /// The column and direction of the last sort by a column click.
+  int SortColumn() const { return sortColumn; }
+  bool SortAscending() const { return sortAscending; }
+
   wxListCtrl* ImageList() const;
 
   /// The image list's context menu.
@@ -69,6 +89,12 @@ class MainFrame : public wxFrame {
   void CreateImageList();
   wxWindow* CreateButtonPanel();
   FilterControlValues ReadFilterControls() const;
+  /// Inserts the record and writes its picture; shows what failed.
+  bool StoreImport(ImageRecord& record, wxImage& picture);
+  void PasteClipboardPicture(bool copyLast);
+  void EditImage(int id);
+  /// Selects the row of record `id` and shows it, if the list has it.
+  void SelectImageId(int id);
 
   void OnAddImage(wxCommandEvent& event);
   void OnPasteImage(wxCommandEvent& event);
@@ -86,6 +112,9 @@ class MainFrame : public wxFrame {
   void OnExportCatalogue(wxCommandEvent& event);
 
   ImageListModel listModel;
+  // The last sort by a column click; list refreshes leave it alone.
+  int sortColumn = 0;
+  bool sortAscending = true;
   wxCatalogueListCtrl* imageList = nullptr;
   PreferencesTabbedDialog* preferencesDialog = nullptr;
   wxComboBox* typeFilter = nullptr;

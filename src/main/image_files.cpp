@@ -1,0 +1,178 @@
+#include "main/image_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "app/folders.h"
+#include "app/log.h"
+#include "controls/picture_rules.h"
+#include "db/catalogue_db.h"
+#include "db/image_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void RollBack() {
+  if (DbExecute("rollback;") != 0) LogText("Unable to roll back an unfinished image import.");
+}
+
+bool IsDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A name in Orphans that is not taken yet: the same name, else "name-2.png"...
+fs::path FreeOrphanName(const fs::path& folder, const std::string& fileName) {
+  fs::path candidate = folder / fileName;
+  std::error_code ignored;
+  const std::string stem = fs::path(fileName).stem().string();
+  const std::string extension = fs::path(fileName).extension().string();
+  for (int n = 2; fs::exists(fs::symlink_status(candidate, ignored)); ++n) {
+    candidate = folder / (stem + "-" + std::to_string(n) + extension);
+  }
+  return candidate;
+}
+
+}  // namespace
+
+StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataFolder, const PictureWriter& writer,
+                                   std::string& reason) {
+  reason.clear();
+  record.id = 0;
+  // The one place the program uses a transaction: the row must not become
+  // visible, even after a crash, before its picture is complete under its
+  // final name.
+  if (DbExecute("start transaction;") != 0) {
+    reason = "Unable to start the transaction of an import";
+    return StoreOutcome::kRecordFailed;
+  }
+  if (ImageInsert(record) != 0) {
+    reason = "Unable to insert the image row";
+    RollBack();
+    record.id = 0;
+    return StoreOutcome::kRecordFailed;
+  }
+  const std::string path = ImageFilePath(dataFolder, record.id);
+  std::error_code error;
+  fs::create_directories(fs::path(path).parent_path(), error);  // a failure shows in the write
+  if (!writer(path, reason)) {
+    RollBack();
+    record.id = 0;
+    return StoreOutcome::kFileFailed;
+  }
+  if (DbExecute("commit;") != 0) {
+    reason = "Unable to commit the image row";
+    RollBack();
+    fs::remove(path, error);
+    record.id = 0;
+    return StoreOutcome::kRecordFailed;
+  }
+  return StoreOutcome::kStored;
+}
+
+int IdOfPictureName(const std::string& fileName) {
+  const std::string suffix = ".png";
+  if (fileName.size() <= suffix.size() || fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return 0;
+  }
+  const std::string digits = fileName.substr(0, fileName.size() - suffix.size());
+  if (!IsDigits(digits) || digits.size() > 9) return 0;
+  const int id = std::stoi(digits);
+  // Only the exact name the program gives that id ("00042", never "042").
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%05d", id);
+  return id > 0 && digits == expected ? id : 0;
+}
+
+TidyReport TidyImageFolder(const std::string& dataFolder) {
+  TidyReport report;
+  const fs::path images = fs::path(dataFolder) / "Images";
+  std::error_code error;
+  if (!fs::is_directory(images, error)) return report;
+
+  std::set<int> rowIds;
+  {
+    ResultSet result = DbQuery("select id from image;");
+    if (!result) {
+      LogText("Unable to read the image ids: the Images folder is left as it is.");
+      return report;
+    }
+    while (result.Next()) rowIds.insert(result.Int(0));
+  }
+
+  std::vector<fs::path> orphans;
+  for (fs::directory_iterator entry(images, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    std::error_code statusError;
+    if (!entry->is_regular_file(statusError)) continue;
+    if (IsTemporaryPictureName(name)) {
+      std::error_code removeError;
+      if (fs::remove(entry->path(), removeError)) {
+        ++report.temporariesRemoved;
+        LogText("Removed the unfinished picture '" + entry->path().string() + "'.");
+      } else {
+        ++report.failures;
+      }
+      continue;
+    }
+    const int id = IdOfPictureName(name);
+    if (id != 0 && rowIds.count(id) == 0) orphans.push_back(entry->path());
+  }
+  if (error) {
+    LogText("Unable to read the Images folder: " + error.message());
+    ++report.failures;
+  }
+  if (orphans.empty()) return report;
+
+  const fs::path orphanFolder = images / kOrphanFolderName;
+  fs::create_directories(orphanFolder, error);
+  for (const fs::path& orphan : orphans) {
+    const fs::path target = FreeOrphanName(orphanFolder, orphan.filename().string());
+    std::error_code moveError;
+    fs::rename(orphan, target, moveError);
+    if (moveError) {
+      ++report.failures;
+      LogText("Unable to move the picture without a row '" + orphan.string() + "': " + moveError.message());
+    } else {
+      ++report.orphansMoved;
+      LogText("Moved the picture without a row '" + orphan.string() + "' to '" + target.string() + "'.");
+    }
+  }
+  return report;
+}
+
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
+                             std::string& reason) {
+  reason.clear();
+  std::string pattern = (fs::path(folder) / (prefix + "XXXXXX" + suffix)).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  // mkstemps opens with O_CREAT | O_EXCL and mode 0600.
+  const int descriptor = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
+  if (descriptor < 0) {
+    reason = "Cannot create a file in '" + folder + "': " + std::strerror(errno);
+    return {};
+  }
+  ::close(descriptor);
+  return std::string(name.data());
+}
+
+std::string UserTemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder && *folder) return folder;
+  std::error_code error;
+  fs::path system = fs::temp_directory_path(error);
+  return error ? std::string("/tmp") : system.string();
+}

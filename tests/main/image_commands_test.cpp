@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/folders.h"
+#include "app/skyfolio_app.h"
+#include "controls/picture_tools.h"
+#include "db/catalogue_db.h"
+#include "db/image_store.h"
+#include "controls/escaped_text_ctrl.h"
+#include "main/main_frame.h"
+#include "record/image_import_dialog.h"
+#include "support/gui_test.h"
+#include "support/image_rows.h"
+#include "support/temp_catalogue.h"
+#include "support/temp_folder.h"
+#include "support/test_pictures.h"
+#include "viewer/image_viewer_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool shiftHeld = false;
+bool ReadHeldShift() { return shiftHeld; }
+
+/// Answers the record dialog with `answer` after checking it with `check`.
+/// Ok goes through the dialog's own Ok button, which copies the fields into
+/// the record; a date and a name are typed first when the dialog has none.
+class AnswerRecordDialog : public wxExpectModalBase<ImageImportDialog, AnswerRecordDialog> {
+ public:
+  explicit AnswerRecordDialog(int answer, std::function<void(ImageImportDialog*)> check = {})
+      : answer(answer), check(std::move(check)) {}
+
+ protected:
+  int OnInvoked(ImageImportDialog* dialog) const override {
+    if (check) check(dialog);
+    if (answer == wxID_OK) {
+      const ImageImportDialog::Controls& c = dialog->GetControls();
+      if (c.date->GetValue().empty()) c.date->wxTextCtrl::SetValue("2023-02-03");
+      if (c.name->GetValue().empty() && c.catalogNumbers->GetValue().empty()) {
+        c.name->wxTextCtrl::SetValue("Test image");
+      }
+      // The test hook stands in for the modal loop, so the dialog's ending
+      // of it has no loop to end: that complaint is expected here.
+      wxAssertHandler_t previous = wxSetAssertHandler(nullptr);
+      PressButton(dialog, wxID_OK);
+      wxSetAssertHandler(previous);
+    }
+    return answer;
+  }
+
+ private:
+  int answer;
+  std::function<void(ImageImportDialog*)> check;
+};
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  return names;
+}
+
+class ImageCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(catalogue.Connected());
+    wxGetApp().settings = AppSettings();
+    wxGetApp().settings.dataFolder = catalogue.DataFolder();
+    wxGetApp().settings.applicationFolder = applicationFolder.Path();
+    shiftHeld = false;
+    SetShiftReader(ReadHeldShift);
+    ASSERT_TRUE(WriteTestPicture(PatternPicture(64, 48), Picture()));
+  }
+  void TearDown() override {
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (dynamic_cast<ImageViewerDialog*>(window)) window->Destroy();
+    }
+    if (frame) frame->Destroy();
+    Pump(50);
+    SetShiftReader(nullptr);
+  }
+
+  std::string Picture() const { return pictures.Join("Orion näbula.png"); }
+  std::string PictureOf(int id) const { return ImageFilePath(catalogue.DataFolder(), id); }
+  fs::path Images() const { return fs::path(catalogue.DataFolder()) / "Images"; }
+
+  void OpenFrame() { frame = new MainFrame(); }
+
+  std::vector<int> ListedIds() const {
+    std::vector<int> ids;
+    for (std::size_t row = 0; row < frame->ListModel().RowCount(); ++row) ids.push_back(frame->ListModel().RowId(row));
+    return ids;
+  }
+  std::string Status() const { return frame->GetStatusBar()->GetStatusText(0).utf8_string(); }
+
+  void ClickColumn(int column) {
+    wxListEvent click(wxEVT_LIST_COL_CLICK, MainFrame::ID_IMAGE_LIST);
+    click.m_col = column;
+    click.SetEventObject(frame->ImageList());
+    frame->ImageList()->GetEventHandler()->ProcessEvent(click);
+  }
+  void Select(long row) {
+    frame->ImageList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+  void Activate() {
+    wxListEvent activation(wxEVT_LIST_ITEM_ACTIVATED, MainFrame::ID_IMAGE_LIST);
+    activation.m_itemIndex = frame->ImageList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    activation.SetEventObject(frame->ImageList());
+    frame->ImageList()->GetEventHandler()->ProcessEvent(activation);
+  }
+  void Drop(wxWindow* target, const std::vector<std::string>& paths) {
+    // The event owns the array.
+    auto* files = new wxString[paths.size()];
+    for (std::size_t n = 0; n < paths.size(); ++n) files[n] = wxString::FromUTF8(paths[n]);
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(paths.size()), files);
+    drop.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(drop);
+  }
+  void InsertPictureRow(const ListRow& row) {
+    ASSERT_EQ(InsertListRow(row), 0);
+    const int id = row.id;
+    fs::create_directories(Images());
+    std::ofstream(PictureOf(id)) << "picture " << id;
+  }
+
+  TempCatalogue catalogue;
+  TempFolder applicationFolder;
+  TempFolder pictures;
+  MainFrame* frame = nullptr;
+};
+
+TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
+  OpenFrame();
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
+                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
+                AnswerRecordDialog(wxID_OK, [](ImageImportDialog* dialog) { EXPECT_TRUE(dialog->IsImportMode()); }));
+  ASSERT_EQ(ListedIds().size(), 1u);
+  const int id = ListedIds()[0];
+  EXPECT_EQ(Status(), "1 images in database");
+  wxImage stored;
+  std::string reason;
+  ASSERT_TRUE(LoadPictureQuietly(PictureOf(id), stored, reason)) << reason;
+  EXPECT_EQ(stored.GetWidth(), 64);
+  EXPECT_EQ(stored.GetHeight(), 48);
+  EXPECT_EQ(FilesIn(Images()).size(), 1u);  // no temporary file left beside it
+}
+
+TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {
+  // Large enough for the save to run beside a progress dialog.
+  const std::string large = pictures.Join("large.png");
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(4000, 2000), large));
+  OpenFrame();
+  bool imported = false;
+  wxTEST_DIALOG(imported = frame->ImportImageFile(large, false), AnswerRecordDialog(wxID_OK));
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(ListedIds().size(), 1u);
+  wxImage stored;
+  std::string reason;
+  ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
+  EXPECT_EQ(stored.GetWidth(), 4000);
+  EXPECT_EQ(stored.GetHeight(), 2000);
+  EXPECT_EQ(stored.GetRed(3999, 1999), PatternPicture(4000, 2000).GetRed(3999, 1999));
+}
+
+TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
+  OpenFrame();
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
+                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())), AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  EXPECT_TRUE(FilesIn(Images()).empty());
+}
+
+TEST_F(ImageCommands, ShiftAddOnAnEmptyCatalogueOpensAnEmptyImport) {
+  OpenFrame();
+  shiftHeld = true;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
+                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
+                AnswerRecordDialog(wxID_CANCEL, [](ImageImportDialog* dialog) {
+                  EXPECT_TRUE(dialog->IsImportMode());
+                  EXPECT_EQ(dialog->GetControls().type->GetStoredValue(), "");
+                  EXPECT_EQ(dialog->GetControls().keywords->GetStoredValue(), "");
+                }));
+}
+
+TEST_F(ImageCommands, ShiftAddCopiesTheLastRecordIntoANewRow) {
+  ASSERT_EQ(InsertListRow({3, "2020-01-01", "Open Cluster", "M 45", "Pleiades", "Tau", "old", 'N'}), 0);
+  ASSERT_EQ(InsertListRow({8, "2019-05-05", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide field", 'Y'}), 0);
+  OpenFrame();
+  shiftHeld = true;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
+                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
+                AnswerRecordDialog(wxID_OK, [](ImageImportDialog* dialog) {
+                  EXPECT_TRUE(dialog->IsImportMode());
+                  EXPECT_EQ(dialog->GetControls().type->GetStoredValue(), "Galaxy");
+                  EXPECT_EQ(dialog->GetControls().keywords->GetStoredValue(), "wide field");
+                }));
+  EXPECT_EQ(QueryValue("select max(id) from image"), "9");
+  EXPECT_EQ(QueryValue("select concat(type,'|',name,'|',keywords) from image where id=9"),
+            "Galaxy|Andromeda Galaxy|wide field");
+  EXPECT_TRUE(fs::exists(PictureOf(9)));
+}
+
+TEST_F(ImageCommands, RefusedImportsShowTheirMessageAndStoreNothing) {
+  const std::string corrupt = pictures.Join("broken.jpg");
+  std::ofstream(corrupt) << "not a picture";
+  const std::string text = pictures.Join("notes.txt");
+  std::ofstream(text) << "text";
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {text, "That is not a supported image file type!"},
+      {corrupt, "Unable to read that image file!"},
+  };
+  OpenFrame();
+  for (const auto& c : cases) {
+    bool imported = true;
+    wxTEST_DIALOG(imported = frame->ImportImageFile(c.path, false), ExpectNotice(c.message));
+    EXPECT_FALSE(imported) << c.path;
+  }
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+}
+
+TEST_F(ImageCommands, APictureThatCannotBeSavedLeavesNoRowAndNoFile) {
+  // A file where the Images folder should be: no picture can go in.
+  std::ofstream(Images().string()) << "in the way";
+  OpenFrame();
+  wxTEST_DIALOG(frame->ImportImageFile(Picture(), false), AnswerRecordDialog(wxID_OK),
+                ExpectNotice("Unable to save image file!"));
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  EXPECT_EQ(Status(), "0 images in database");
+  EXPECT_TRUE(FilesIn(catalogue.DataFolder()).size() > 0);
+  EXPECT_FALSE(fs::is_directory(Images()));
+}
+
+TEST_F(ImageCommands, DropsImportOneFileOnlyAndWorkOverTheList) {
+  OpenFrame();
+  wxTEST_DIALOG(Drop(frame, {Picture(), Picture()}), ExpectNotice("Please drag and drop one file at a time!"));
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+
+  wxTEST_DIALOG(Drop(frame->ImageList(), {Picture()}), AnswerRecordDialog(wxID_OK));
+  EXPECT_EQ(ListedIds().size(), 1u);
+  wxTEST_DIALOG(Drop(frame, {Picture()}), AnswerRecordDialog(wxID_OK));
+  EXPECT_EQ(ListedIds().size(), 2u);
+}
+
+class ClipboardPaste : public ImageCommands {
+ protected:
+  void SetUp() override {
+    ImageCommands::SetUp();
+    // The pasted picture passes through the user's temporary folder.
+    const char* previous = getenv("TMPDIR");
+    savedTmp = previous ? previous : "";
+    hadTmp = previous != nullptr;
+    setenv("TMPDIR", temporary.Path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadTmp) {
+      setenv("TMPDIR", savedTmp.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->Clear();
+      wxTheClipboard->Close();
+    }
+    ImageCommands::TearDown();
+  }
+  static void PutOnClipboard(const wxImage& image) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+    wxTheClipboard->Close();
+  }
+
+  TempFolder temporary;
+  std::string savedTmp;
+  bool hadTmp = false;
+};
+
+TEST_F(ClipboardPaste, ThePictureGoesThroughAUniqueFileThatIsRemovedAfterwards) {
+  // A planted file of the old fixed name is neither read nor touched.
+  std::ofstream(temporary.Join("temp.png")) << "planted";
+  PutOnClipboard(PatternPicture(40, 30));
+  OpenFrame();
+  for (int answer : {wxID_CANCEL, wxID_OK}) {
+    std::vector<std::string> during;
+    wxTEST_DIALOG(PressButton(frame, MainFrame::ID_PASTE_IMAGE),
+                  AnswerRecordDialog(answer, [&](ImageImportDialog*) { during = FilesIn(temporary.Path()); }));
+    ASSERT_EQ(during.size(), 2u);
+    const std::string pasted = during[0] == "temp.png" ? during[1] : during[0];
+    EXPECT_EQ(pasted.rfind("skyfolio-paste-", 0), 0u) << pasted;
+    EXPECT_EQ(fs::path(pasted).extension(), ".png");
+    EXPECT_EQ(FilesIn(temporary.Path()), std::vector<std::string>{"temp.png"});
+  }
+  ASSERT_EQ(ListedIds().size(), 1u);
+  wxImage stored;
+  std::string reason;
+  ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
+  EXPECT_EQ(stored.GetWidth(), 40);
+  std::ifstream planted(temporary.Join("temp.png"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
+}
+
+TEST_F(ClipboardPaste, NothingToPasteOrNowhereToWriteIsReported) {
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("M 42"));  // text, no picture
+  wxTheClipboard->Close();
+  OpenFrame();
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_PASTE_IMAGE), ExpectNotice("No image data in clipboard!"));
+
+  PutOnClipboard(PatternPicture(10, 10));
+  setenv("TMPDIR", temporary.Join("missing").c_str(), 1);
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_PASTE_IMAGE), ExpectNotice("Unable to save image file!"));
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+}
+
+TEST_F(ImageCommands, ActivationViewsTheRowAndShiftEditsIt) {
+  ASSERT_EQ(InsertListRow({5, "2021-01-01", "Galaxy", "", "Whirlpool", "CVn", "", 'N'}), 0);
+  ASSERT_EQ(InsertListRow({6, "2022-01-01", "Nebula", "", "Lagoon", "Sgr", "", 'N'}), 0);
+  OpenFrame();
+  Activate();  // nothing selected: nothing happens
+  Select(1);
+  Activate();
+  ImageViewerDialog* viewer = nullptr;
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (auto* found = dynamic_cast<ImageViewerDialog*>(window)) viewer = found;
+  }
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_EQ(viewer->Ids().Count(), 1);
+  EXPECT_EQ(viewer->Ids().IdAt(0), 6);
+  viewer->Destroy();
+  Pump(50);
+
+  shiftHeld = true;
+  wxTEST_DIALOG(Activate(), AnswerRecordDialog(wxID_OK, [](ImageImportDialog* dialog) {
+                  EXPECT_FALSE(dialog->IsImportMode());
+                  EXPECT_EQ(dialog->GetControls().name->GetValue().utf8_string(), "Lagoon");
+                }));
+  EXPECT_EQ(frame->SelectedImageId(), 6);  // the edited row stays selected
+  EXPECT_FALSE(fs::exists(Images()));      // an edit writes no picture
+
+  ASSERT_EQ(ImageDelete(6), 0);  // gone behind the list's back
+  wxTEST_DIALOG(Activate(), ExpectNotice("Unable to read image record!"));
+}
+
+TEST_F(ImageCommands, DeleteAsksAndRemovesTheRowThenItsPicture) {
+  InsertPictureRow({7, "2021-01-01", "Galaxy", "", "M 33", "Tri", "", 'N'});
+  OpenFrame();
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE), ExpectNotice("Please select an image to delete."));
+  Select(0);
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE),
+                ExpectQuestion("Are you sure you want to delete this image?", wxID_NO));
+  EXPECT_TRUE(fs::exists(PictureOf(7)));
+  EXPECT_EQ(ListedIds(), std::vector<int>{7});
+
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE),
+                ExpectQuestion("Are you sure you want to delete this image?", wxID_YES));
+  EXPECT_FALSE(fs::exists(PictureOf(7)));
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+  EXPECT_EQ(Status(), "0 images in database");
+}
+
+TEST_F(ImageCommands, AFailedRowDeleteKeepsThePicture) {
+  InsertPictureRow({123456, "2021-01-01", "Galaxy", "", "M 101", "UMa", "", 'N'});
+  ASSERT_EQ(DbExecute("create trigger keep_rows before delete on image for each row "
+                      "signal sqlstate '45000' set message_text='kept';"),
+            0);
+  OpenFrame();
+  Select(0);
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE),
+                ExpectQuestion("Are you sure you want to delete this image?", wxID_YES));
+  EXPECT_EQ(ListedIds(), std::vector<int>{123456});
+  EXPECT_TRUE(fs::exists(Images() / "123456.png"));
+}
+
+TEST_F(ImageCommands, AnImportHiddenByTheFilterIsStoredWithoutScrolling) {
+  OpenFrame();
+  frame->NameFilter()->SetStoredValue("no such name");
+  frame->RefreshImageList(false);
+  bool imported = false;
+  wxTEST_DIALOG(imported = frame->ImportImageFile(Picture(), false), AnswerRecordDialog(wxID_OK));
+  EXPECT_TRUE(imported);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from image"), "1");
+}
+
+TEST_F(ImageCommands, SortThenDeleteRemovesTheSelectedRecordAndItsPicture) {
+  InsertPictureRow({1, "2020-01-01", "Galaxy", "", "Sombrero", "Vir", "", 'N'});
+  InsertPictureRow({2, "2021-01-01", "Galaxy", "", "Andromeda", "And", "", 'N'});
+  InsertPictureRow({3, "2022-01-01", "Galaxy", "", "Messier 81", "UMa", "", 'N'});
+  OpenFrame();
+  Select(0);  // Sombrero, id 1
+  ClickColumn(ImageListModel::kColumnName);
+  EXPECT_EQ(ListedIds(), (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(frame->SelectedImageId(), 1);  // the selection follows its record
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE),
+                ExpectQuestion("Are you sure you want to delete this image?", wxID_YES));
+  EXPECT_EQ(QueryValue("select group_concat(id order by id) from image"), "2,3");
+  EXPECT_FALSE(fs::exists(PictureOf(1)));
+  EXPECT_TRUE(fs::exists(PictureOf(2)));
+  EXPECT_TRUE(fs::exists(PictureOf(3)));
+}
+
+TEST_F(ImageCommands, ColumnClicksToggleAndTheStateSurvivesRefreshes) {
+  ASSERT_EQ(InsertListRow({9999, "2020-01-01", "Galaxy", "", "Bode", "UMa", "", 'N'}), 0);
+  ASSERT_EQ(InsertListRow({10000, "2021-01-01", "Nebula", "", "Crab", "Tau", "", 'N'}), 0);
+  ASSERT_EQ(InsertListRow({42, "2019-01-01", "Cluster", "", "Double", "Per", "", 'N'}), 0);
+  OpenFrame();
+  ClickColumn(-1);  // no column: nothing changes
+  EXPECT_EQ(ListedIds(), (std::vector<int>{42, 9999, 10000}));
+
+  const struct {
+    int column;
+    bool ascending;
+    std::vector<int> order;
+  } clicks[] = {
+      // The state starts as Id ascending, so the first click on Id descends;
+      // ids sort as the text shown ("0042", "9999", "10000").
+      {ImageListModel::kColumnId, false, {9999, 10000, 42}},
+      {ImageListModel::kColumnId, true, {42, 10000, 9999}},
+      {ImageListModel::kColumnName, true, {9999, 10000, 42}},
+      {ImageListModel::kColumnName, false, {42, 10000, 9999}},
+      {ImageListModel::kColumnDate, true, {42, 9999, 10000}},
+  };
+  for (const auto& click : clicks) {
+    ClickColumn(click.column);
+    EXPECT_EQ(frame->SortColumn(), click.column);
+    EXPECT_EQ(frame->SortAscending(), click.ascending);
+    EXPECT_EQ(ListedIds(), click.order) << "column " << click.column;
+  }
+
+  ClickColumn(ImageListModel::kColumnName);
+  ClickColumn(ImageListModel::kColumnName);  // Name descending
+  frame->RefreshImageList(false);
+  EXPECT_EQ(ListedIds(), (std::vector<int>{42, 9999, 10000}));  // back in date order
+  EXPECT_EQ(frame->SortColumn(), ImageListModel::kColumnName);
+  EXPECT_FALSE(frame->SortAscending());
+  ClickColumn(ImageListModel::kColumnName);  // continues the toggle
+  EXPECT_TRUE(frame->SortAscending());
+  EXPECT_EQ(ListedIds(), (std::vector<int>{9999, 10000, 42}));
+
+  // The slideshow follows the order shown.
+  PressButton(frame, MainFrame::ID_SLIDESHOW);
+  ImageViewerDialog* viewer = nullptr;
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (auto* found = dynamic_cast<ImageViewerDialog*>(window)) viewer = found;
+  }
+  ASSERT_NE(viewer, nullptr);
+  std::vector<int> shown;
+  for (int n = 0; n < viewer->Ids().Count(); ++n) shown.push_back(viewer->Ids().IdAt(n));
+  EXPECT_EQ(shown, (std::vector<int>{9999, 10000, 42}));
+}
+
+}  // namespace
