@@ -356,6 +356,18 @@ TEST_F(ImageCommands, ActivationViewsTheRowAndShiftEditsIt) {
   wxTEST_DIALOG(Activate(), ExpectNotice("Unable to read image record!"));
 }
 
+// Another workstation may delete the row while it is being edited here.
+TEST_F(ImageCommands, AnEditOfARowDeletedMeanwhileSaysSoAndStoresNothing) {
+  ASSERT_EQ(InsertListRow({6, "2022-01-01", "Nebula", "", "Lagoon", "Sgr", "", 'N'}), 0);
+  OpenFrame();
+  Select(0);
+  shiftHeld = true;
+  wxTEST_DIALOG(Activate(), AnswerRecordDialog(wxID_OK, [](ImageImportDialog*) { ASSERT_EQ(ImageDelete(6), 0); }),
+                ExpectNotice(kRecordGoneNotice));
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+}
+
 TEST_F(ImageCommands, DeleteAsksAndRemovesTheRowThenItsPicture) {
   InsertPictureRow({7, "2021-01-01", "Galaxy", "", "M 33", "Tri", "", 'N'});
   OpenFrame();
