@@ -18,6 +18,7 @@
 #include "controls/escaped_text_ctrl.h"
 #include "main/main_frame.h"
 #include "record/image_import_dialog.h"
+#include "main/main_window_probe.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"
@@ -84,9 +85,7 @@ class ImageCommands : public ::testing::Test {
     ASSERT_TRUE(WriteTestPicture(PatternPicture(64, 48), Picture()));
   }
   void TearDown() override {
-    for (wxWindow* window : wxTopLevelWindows) {
-      if (dynamic_cast<ImageViewerDialog*>(window)) window->Destroy();
-    }
+    for (ImageViewerDialog* viewer : OpenViewers()) viewer->Destroy();
     if (frame) frame->Destroy();
     Pump(50);
     SetShiftReader(nullptr);
@@ -98,12 +97,8 @@ class ImageCommands : public ::testing::Test {
 
   void OpenFrame() { frame = new MainFrame(); }
 
-  std::vector<int> ListedIds() const {
-    std::vector<int> ids;
-    for (std::size_t row = 0; row < frame->ListModel().RowCount(); ++row) ids.push_back(frame->ListModel().RowId(row));
-    return ids;
-  }
-  std::string Status() const { return frame->GetStatusBar()->GetStatusText(0).utf8_string(); }
+  std::vector<int> ListedIds() const { return ::ListedIds(frame); }
+  std::string Status() const { return StatusText(frame); }
 
   void ClickColumn(int column) {
     wxListEvent click(wxEVT_LIST_COL_CLICK, MainFrame::ID_IMAGE_LIST);

@@ -17,6 +17,7 @@
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "main/about_dialog.h"
+#include "main/main_window_probe.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"
@@ -53,15 +54,8 @@ class MainWindow : public ::testing::Test {
     return cells;
   }
 
-  std::string Status() const { return frame->GetStatusBar()->GetStatusText(0).utf8_string(); }
-
-  std::vector<int> ListedIds() const {
-    std::vector<int> ids;
-    for (long row = 0; row < frame->ImageList()->GetItemCount(); ++row) {
-      ids.push_back(ParseLeadingInt(ListItemText(frame->ImageList(), row, 0).utf8_string()));
-    }
-    return ids;
-  }
+  std::string Status() const { return StatusText(frame); }
+  std::vector<int> ListedIds() const { return ::ListedIds(frame); }
 
   TempCatalogue catalogue;
   MainFrame* frame = nullptr;

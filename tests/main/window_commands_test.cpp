@@ -10,6 +10,7 @@
 #include "controls/desktop_launch.h"
 #include "controls/form_helpers.h"
 #include "main/main_frame.h"
+#include "main/main_window_probe.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"
@@ -31,20 +32,13 @@ class WindowCommands : public ::testing::Test {
     wxGetApp().settings.slideShowInterval = 3;
   }
   void TearDown() override {
-    for (ImageViewerDialog* viewer : Viewers()) viewer->Destroy();
+    for (ImageViewerDialog* viewer : OpenViewers()) viewer->Destroy();
     if (frame) frame->Destroy();
     Pump(50);
     SetDesktopLauncher(nullptr);
   }
 
-  static std::vector<ImageViewerDialog*> Viewers() {
-    std::vector<ImageViewerDialog*> viewers;
-    for (wxWindow* window : wxTopLevelWindows) {
-      auto* viewer = dynamic_cast<ImageViewerDialog*>(window);
-      if (viewer && !viewer->IsBeingDeleted()) viewers.push_back(viewer);
-    }
-    return viewers;
-  }
+  static std::vector<ImageViewerDialog*> Viewers() { return OpenViewers(); }
 
   static std::vector<int> IdsOf(const ImageViewerDialog* viewer) {
     std::vector<int> ids;
@@ -52,13 +46,7 @@ class WindowCommands : public ::testing::Test {
     return ids;
   }
 
-  std::vector<int> ListedIds() const {
-    std::vector<int> ids;
-    for (long row = 0; row < frame->ImageList()->GetItemCount(); ++row) {
-      ids.push_back(ParseLeadingInt(ListItemText(frame->ImageList(), row, 0).utf8_string()));
-    }
-    return ids;
-  }
+  std::vector<int> ListedIds() const { return ::ListedIds(frame); }
 
   TempCatalogue catalogue;
   TempFolder applicationFolder;
