@@ -146,7 +146,13 @@ ClickAdd() { ClickMain left 20; }
 ClickPreferences() { ClickMain right 100; }
 ClickAbout() { ClickMain right 60; }
 
-Closed() { xdotool key --window "$1" Escape 2> /dev/null || true; sleep 0.5; }
+# Closes a window through its close box, as a window manager would: a key
+# sent to a window without focus may never arrive, and a modal dialog left
+# open would block every click after it.
+Closed() {
+  "$CLOSER" "$1" 2> /dev/null || xdotool key --window "$1" Escape 2> /dev/null || true
+  sleep 0.5
+}
 
 Skipped=()
 Skip() {
@@ -166,11 +172,21 @@ Shot() {
       ;;
     record-dialog)
       ClickAdd
-      window=$(WaitForWindow '^Choose an image to import$' 10) || { Skip record-dialog "no file dialog"; return; }
-      xdotool key --window "$window" ctrl+l
+      local chooser
+      chooser=$(WaitForWindow '^Choose an image to import$' 10) || { Skip record-dialog "no file dialog"; return; }
+      # No window manager gives the dialog the keyboard: take it.
+      xdotool windowfocus --sync "$chooser" 2> /dev/null || true
+      sleep 0.5
+      xdotool key ctrl+l
+      sleep 0.3
       xdotool type --delay 20 "$TMP/pictures/M 33.png"
+      sleep 0.3
       xdotool key Return
-      window=$(WaitForWindow '^Import new image$' 15) || { Skip record-dialog "no import dialog"; return; }
+      window=$(WaitForWindow '^Import new image$' 15) || {
+        Closed "$chooser"
+        Skip record-dialog "no import dialog"
+        return
+      }
       Save "$window" record-dialog
       Closed "$window"
       ;;
@@ -183,14 +199,11 @@ Shot() {
     preferences-general | preferences-gear | preferences-database)
       ClickPreferences
       window=$(WaitForWindow '^Preferences$' 10) || { Skip "$1" "no preferences dialog"; return; }
-      local page
+      # The page tabs along the top: General, Gear, Database.
       case "$1" in
-        preferences-gear) page=1 ;;
-        preferences-database) page=2 ;;
-        *) page=0 ;;
+        preferences-gear) xdotool mousemove --window "$window" 120 18 click 1 ;;
+        preferences-database) xdotool mousemove --window "$window" 197 18 click 1 ;;
       esac
-      xdotool windowfocus --sync "$window" 2> /dev/null || true
-      for ((; page > 0; page--)); do xdotool key ctrl+Next; sleep 0.3; done
       Save "$window" "$1"
       "$CLOSER" "$window" 2> /dev/null || true
       sleep 0.5
