@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <iterator>
 
+#include <benchmark/benchmark.h>
+
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
 #include "db/sql_text.h"
@@ -78,6 +80,21 @@ int ImageRowCount() {
 }  // namespace
 
 const std::string& BenchDataFolder() { return catalogueFolder; }
+
+long RawStoreAndFetch(const std::string& sql) {
+  MYSQL* connection = DbHandle();
+  if (mysql_real_query(connection, sql.data(), sql.size()) != 0) return -1;
+  MYSQL_RES* result = mysql_store_result(connection);
+  if (!result) return -1;
+  long fetched = 0;
+  while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    benchmark::DoNotOptimize(row);
+    benchmark::DoNotOptimize(mysql_fetch_lengths(result));
+    ++fetched;
+  }
+  mysql_free_result(result);
+  return fetched;
+}
 
 int OpenBenchCatalogue(std::string& errorText) {
   const char* parent = std::getenv("SKYFOLIO_BENCH_DIR");

@@ -22,6 +22,12 @@ int OpenBenchCatalogue(std::string& errorText);
 /// The catalogue's data folder ("" before OpenBenchCatalogue).
 const std::string& BenchDataFolder();
 
+/// The peer every benchmark of a statement is set beside: the statement
+/// through the client library alone on the shared connection — query, store
+/// the whole result, fetch every row with its lengths, free. Returns the row
+/// count, or -1 when the statement failed.
+long RawStoreAndFetch(const std::string& sql);
+
 /// Disconnects and removes the catalogue's folder; stops the server of
 /// BenchServerConnection if it was started.
 void CloseBenchCatalogue();

@@ -44,27 +44,12 @@ std::vector<std::string> MakePictures() {
   return made;
 }
 
-long RawSelect() {
-  static const std::string statement = "select * from image order by id";
-  MYSQL* handle = DbHandle();
-  if (mysql_real_query(handle, statement.data(), statement.size()) != 0) return -1;
-  MYSQL_RES* result = mysql_store_result(handle);
-  if (!result) return -1;
-  long rows = 0;
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    benchmark::DoNotOptimize(row);
-    ++rows;
-  }
-  mysql_free_result(result);
-  return rows;
-}
-
 bool Peer(const fs::path& out, long rows) {
   fs::create_directories(out);
   std::string output;
   std::string command = "cp -r " + ShellQuote((fs::path(BenchDataFolder()) / "Images").string()) + " " +
                         ShellQuote((out / "Images").string());
-  return RunCommand(command, output) == 0 && RawSelect() == rows;
+  return RunCommand(command, output) == 0 && RawStoreAndFetch("select * from image order by id") == rows;
 }
 
 bool Export(const fs::path& out, long rows) {

@@ -38,24 +38,6 @@ bool Prepare(benchmark::State& state, int rows) {
   return false;
 }
 
-// The statement through the client library alone: query, store the whole
-// result, fetch every row with its lengths, free. Returns the row count, or
-// -1 when the statement failed.
-long RawListQuery(const std::string& sql) {
-  MYSQL* connection = DbHandle();
-  if (mysql_real_query(connection, sql.data(), sql.size()) != 0) return -1;
-  MYSQL_RES* result = mysql_store_result(connection);
-  if (!result) return -1;
-  long fetched = 0;
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    benchmark::DoNotOptimize(row);
-    benchmark::DoNotOptimize(mysql_fetch_lengths(result));
-    ++fetched;
-  }
-  mysql_free_result(result);
-  return fetched;
-}
-
 // What RefreshImageList does apart from telling the list its row count and
 // writing the status text. A new model every time, so that its first fill
 // and its release are counted too.
@@ -71,7 +53,7 @@ void RawListQueryBenchmark(benchmark::State& state, int rows, ListFilter filter)
   const std::string sql = ImageListStatement(BuildFilterClause(filter.values, nullptr));
   long listed = 0;
   for (auto _ : state) {
-    if ((listed = RawListQuery(sql)) < 0) {
+    if ((listed = RawStoreAndFetch(sql)) < 0) {
       state.SkipWithError("the list statement failed");
       break;
     }
@@ -103,7 +85,7 @@ void RefreshOverRawBenchmark(benchmark::State& state, int rows, ListFilter filte
     for (int turn = 0; turn < 2; ++turn) {
       bool runRaw = (turn == 0) == rawFirst;
       Clock::time_point start = Clock::now();
-      long listed = runRaw ? RawListQuery(sql) : ListRefresh(filter.values);
+      long listed = runRaw ? RawStoreAndFetch(sql) : ListRefresh(filter.values);
       (runRaw ? raw : refresh) += Clock::now() - start;
       if (listed < 0) {
         state.SkipWithError("the list statement failed");

@@ -22,21 +22,6 @@ bool Prepare(benchmark::State& state, int rows) {
   return false;
 }
 
-// What any client must do to have the rows: run, store, fetch every row, free.
-long RawStoreAndFetch() {
-  MYSQL* handle = DbHandle();
-  if (mysql_real_query(handle, kStatement.data(), kStatement.size()) != 0) return -1;
-  MYSQL_RES* result = mysql_store_result(handle);
-  if (!result) return -1;
-  long rows = 0;
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    benchmark::DoNotOptimize(row);
-    ++rows;
-  }
-  mysql_free_result(result);
-  return rows;
-}
-
 // The console's whole run and the release of its result, so that both sides
 // leave the memory as they found it (a result kept across the other side's
 // turn would make the allocator favour one of them).
@@ -59,7 +44,7 @@ void ConsoleOverRawBenchmark(benchmark::State& state, int rows) {
     for (int turn = 0; turn < 2; ++turn) {
       bool runRaw = (turn == 0) == rawFirst;
       Clock::time_point start = Clock::now();
-      long listed = runRaw ? RawStoreAndFetch() : ConsoleRunOnce(console);
+      long listed = runRaw ? RawStoreAndFetch(kStatement) : ConsoleRunOnce(console);
       (runRaw ? raw : run) += Clock::now() - start;
       if (listed != rows) {
         state.SkipWithError("the statement failed or gave the wrong number of rows");
