@@ -20,3 +20,10 @@ std::string PrepareConsoleText(std::string_view typed);
 /// white space around it; pieces holding nothing but white space and
 /// comments are left out.
 std::vector<std::string> SplitStatements(std::string_view text);
+
+/// True when `statement` (one piece of SplitStatements) only reads: it starts
+/// with select, show, describe, desc or explain. Such a statement cannot
+/// change the session's database or character set, so the console needs no
+/// restoring after it. Anything else, a leading comment included, counts as
+/// possibly changing the session.
+bool OnlyReads(std::string_view statement);

@@ -65,7 +65,9 @@ ConsoleRun SqlConsole::Run(std::string_view typed) {
     run.serverMessage = errorText;
     return run;
   }
+  bool onlyReads = true;
   for (const std::string& statement : statements) {
+    onlyReads = onlyReads && OnlyReads(statement);
     if (!RunStatement(statement, run)) {
       run.failed = true;
       run.failedStatement = statement;
@@ -77,7 +79,7 @@ ConsoleRun SqlConsole::Run(std::string_view typed) {
     }
     ++run.statementsRun;
   }
-  RestoreSession();
+  RestoreSession(onlyReads);
   return run;
 }
 
@@ -107,7 +109,7 @@ bool SqlConsole::RunStatement(const std::string& statement, ConsoleRun& run) {
 // run starts alike and no lock outlives it. The server reports the
 // transaction and autocommit state with every answer, so those two cost a
 // statement only when they need one.
-void SqlConsole::RestoreSession() {
+void SqlConsole::RestoreSession(bool onlyReads) {
   auto execute = [this](const char* sql) {
     if (mysql_query(connection, sql) == 0) {
       if (MYSQL_RES* stray = mysql_store_result(connection)) mysql_free_result(stray);
@@ -115,6 +117,9 @@ void SqlConsole::RestoreSession() {
   };
   if (connection->server_status & SERVER_STATUS_IN_TRANS) execute("commit");
   if (!(connection->server_status & SERVER_STATUS_AUTOCOMMIT)) execute("set autocommit=1");
+  // Reads leave database and character set as they were: two statements saved
+  // on every select.
+  if (onlyReads) return;
   execute("set names utf8mb4 collate utf8mb4_uca1400_as_ci");
   mysql_select_db(connection, DbCatalogueDatabase().c_str());
 }

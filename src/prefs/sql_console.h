@@ -81,7 +81,7 @@ class SqlConsole {
  private:
   bool Connect(std::string& errorText);
   bool RunStatement(const std::string& statement, ConsoleRun& run);
-  void RestoreSession();
+  void RestoreSession(bool onlyReads);
 
   MYSQL* connection = nullptr;
   ConsoleResult result;

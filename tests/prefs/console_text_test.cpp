@@ -40,6 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"MultiByteTextKept", "select '\xC3\x92;\xE2\x80\x99'", {"select '\xC3\x92;\xE2\x80\x99'"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
+TEST(ConsoleText, OnlyStatementsThatReadNeedNoRestoring) {
+  for (const char* reads : {"select 1", "  SELECT * from image", "show tables", "Describe image", "desc image",
+                            "explain select 1", "select(1)"}) {
+    EXPECT_TRUE(OnlyReads(reads)) << reads;
+  }
+  for (const char* changes : {"use information_schema", "set names latin1", "set autocommit=0", "call p()",
+                              "selection", "/* c */ select 1", "-- c\nselect 1", "", "update image set name=''"}) {
+    EXPECT_FALSE(OnlyReads(changes)) << changes;
+  }
+}
+
 TEST(ConsoleText, LongInputIsSplitWithoutCuttingAStatement) {
   // Far beyond any buffer a console might once have used.
   std::string where = "update image set name='x' where id in (0";
