@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+const wxColour kWindowGrey(80, 80, 80);
+const wxColour kWindowText(255, 255, 255);
+
+void PaintDark(wxWindow* window, bool whiteText) {
+  window->SetBackgroundColour(kWindowGrey);
+  if (whiteText) window->SetForegroundColour(kWindowText);
+}
+
 wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, long style, const wxColour* foreground,
                           const wxColour* background, const wxFont* font) {
   auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style, "staticText");

@@ -12,6 +12,14 @@
 
 #include "controls/drawing_rules.h"
 
+/// The dark grey behind the program's windows and the white of their text.
+extern const wxColour kWindowGrey;
+extern const wxColour kWindowText;
+
+/// Gives `window` the program's dark grey background and, with `whiteText`,
+/// white text.
+void PaintDark(wxWindow* window, bool whiteText = true);
+
 /// A static text child of `parent` (id -1, window name "staticText"), with
 /// the colours and font applied when given.
 wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, long style = 0, const wxColour* foreground = nullptr,

@@ -21,8 +21,7 @@ wxEND_EVENT_TABLE()
 
 AboutDialog::AboutDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, kDisplayName, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog") {
-  SetBackgroundColour(wxColour(80, 80, 80));
-  SetForegroundColour(*wxWHITE);
+  PaintDark(this);
 
   float databaseVersion = 0;
   SettingGetFloat("Version", databaseVersion);

@@ -45,7 +45,6 @@
 
 namespace {
 
-const wxColour kDarkGrey(80, 80, 80);
 
 struct ColumnLayout {
   const char* heading;
@@ -60,7 +59,7 @@ const ColumnLayout kColumns[ImageListModel::kColumnCount] = {
 
 wxPanel* CreateDarkPanel(wxWindow* parent) {
   auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-  panel->SetBackgroundColour(kDarkGrey);
+  panel->SetBackgroundColour(kWindowGrey);
   return panel;
 }
 
@@ -72,7 +71,7 @@ wxComboBox* CreateFilterCombo(wxWindow* parent) {
 wxEscapedTextCtrl* CreateFilterText(wxWindow* parent, int widthInUnits, const std::string& stored) {
   auto* text = new wxEscapedTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxSize(widthInUnits * wxGetApp().charUnit, -1));
-  text->SetBackgroundColour(kDarkGrey);
+  text->SetBackgroundColour(kWindowGrey);
   text->SetForegroundColour(*wxWHITE);
   text->SetStoredValue(stored);
   return text;
@@ -135,7 +134,7 @@ MainFrame::MainFrame()
   const int statusWidths[] = {-1, 100};
   SetStatusWidths(2, statusWidths);
 
-  SetBackgroundColour(kDarkGrey);
+  SetBackgroundColour(kWindowGrey);
   SetForegroundColour(*wxWHITE);
 
   wxWindow* filterPanel = CreateFilterPanel();
@@ -181,7 +180,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   wxPanel* panel = CreateDarkPanel(this);
 
   typeFilter = CreateFilterCombo(panel);
-  typeFilter->SetBackgroundColour(kDarkGrey);
+  typeFilter->SetBackgroundColour(kWindowGrey);
   FillChoiceFilter(typeFilter, "type", settings.filterType.str());
 
   yearFilter = CreateFilterCombo(panel);
@@ -191,7 +190,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   FillMonthChoices(monthFilter, settings.filterMonth);
 
   constellationFilter = CreateFilterCombo(panel);
-  constellationFilter->SetBackgroundColour(kDarkGrey);
+  constellationFilter->SetBackgroundColour(kWindowGrey);
   FillChoiceFilter(constellationFilter, "constellation", settings.filterConstellation.str());
 
   catalogNumbersFilter = CreateFilterText(panel, 8, settings.filterCatalogNumbers.str());
@@ -241,7 +240,7 @@ void MainFrame::CreateImageList() {
     const ColumnLayout& layout = kColumns[column];
     imageList->AppendColumn(layout.heading, layout.alignment, layout.widthInUnits * unit);
   }
-  imageList->SetBackgroundColour(kDarkGrey);
+  imageList->SetBackgroundColour(kWindowGrey);
   imageList->SetTextColour(*wxWHITE);
   // The list covers most of the window: files dropped on it count as
   // dropped on the window.

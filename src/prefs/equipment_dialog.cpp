@@ -11,15 +11,14 @@
 
 EquipmentDialog::EquipmentDialog(wxWindow* parent, const wxString& title, const std::string& description)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog") {
-  SetBackgroundColour(wxColour(80, 80, 80));
-  SetForegroundColour(wxColour(255, 255, 255));
+  PaintDark(this);
   grid = new wxGridBagSizer(0, 0);
   descriptionField =
       new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * wxGetApp().charUnit, -1), 0);
   descriptionField->SetStoredValue(description);
   descriptionField->SetMaxLength(kEquipmentDescriptionChars);
   descriptionField->SetBackgroundColour(wxColour(135, 180, 100));
-  descriptionField->SetForegroundColour(wxColour(255, 255, 255));
+  descriptionField->SetForegroundColour(kWindowText);
   AddRow("Description", descriptionField);
 }
 

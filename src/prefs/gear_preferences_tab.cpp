@@ -145,8 +145,7 @@ wxEND_EVENT_TABLE()
 GearPreferencesTab::GearPreferencesTab(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel") {
   SetHelpText("Gear");
-  SetBackgroundColour(wxColour(80, 80, 80));
-  SetForegroundColour(wxColour(255, 255, 255));
+  PaintDark(this);
   const IconSet& icons = wxGetApp().iconSet;
 
   scopeList = CreatePreferencesList(this, ID_SCOPE_LIST, 20);

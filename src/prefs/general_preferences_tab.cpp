@@ -39,8 +39,7 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       settings(settings) {
   SetHelpText("General settings");
-  SetBackgroundColour(wxColour(80, 80, 80));
-  SetForegroundColour(wxColour(255, 255, 255));
+  PaintDark(this);
   const IconSet& icons = wxGetApp().iconSet;
 
   objectTypeList = CreatePreferencesList(this, ID_OBJECT_TYPE_LIST, 20);
@@ -51,7 +50,7 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
 
   intervalChoice = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                   wxCB_READONLY, wxDefaultValidator, "comboBox");
-  intervalChoice->SetBackgroundColour(wxColour(80, 80, 80));
+  intervalChoice->SetBackgroundColour(kWindowGrey);
   for (int seconds = 1; seconds <= kLongestInterval; ++seconds) intervalChoice->Append(wxString::Format("%d", seconds));
   intervalChoice->SetSelection(IntervalChoiceIndex(settings->slideShowInterval));
 

@@ -47,8 +47,7 @@ wxEND_EVENT_TABLE()
 SQLPreferencesTab::SQLPreferencesTab(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel") {
   SetHelpText("SQL database");
-  SetBackgroundColour(wxColour(80, 80, 80));
-  SetForegroundColour(wxColour(255, 255, 255));
+  PaintDark(this);
   queryText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(40 * wxGetApp().charUnit, 60),
                              wxTE_MULTILINE, wxDefaultValidator, "text");
   resultList = new ConsoleResultList(this, console.Result());

@@ -23,9 +23,7 @@
 
 namespace {
 
-const wxColour kDarkGrey(80, 80, 80);
 const wxColour kFieldGreen(135, 180, 100);
-const wxColour kWhite(255, 255, 255);
 
 template <typename Field>
 constexpr std::size_t BytesOf() {
@@ -39,7 +37,7 @@ std::string ShownText(const wxTextCtrl* field) { return field->wxTextCtrl::GetVa
 
 void Colour(wxWindow* window, const wxColour& background, bool whiteText) {
   window->SetBackgroundColour(background);
-  if (whiteText) window->SetForegroundColour(kWhite);
+  if (whiteText) window->SetForegroundColour(kWindowText);
 }
 
 /// A button picture from the icon set; a blank one when the set is not
@@ -73,7 +71,7 @@ ImageImportDialog::ImageImportDialog(wxWindow* parent, ImageRecord* record, cons
     : imagePath(record->id == 0 ? imagePath : std::string()), record(record) {
   Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog");
   SetTitle(IsImportMode() ? "Import new image" : "Edit image");
-  Colour(this, kDarkGrey, true);
+  PaintDark(this);
   if (IsImportMode()) image = picture;
 
   CreateControls();
@@ -147,14 +145,14 @@ void ImageImportDialog::CreateControls() {
 
   c.scope =
       new wxEscapedComboBox(63, this, ID_IMG_SCOPE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
-  Colour(c.scope, kDarkGrey, false);
+  PaintDark(c.scope, false);
   FillFromTableColumn(c.scope, "scope", "description", importing ? settings.importScope : record->scope, true);
 
   auto opticsField = [&](int maxLength, const std::string& value) {
     auto* field = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
                                  wxDefaultValidator, "text");
     field->SetMaxLength(maxLength);
-    Colour(field, kDarkGrey, true);
+    PaintDark(field);
     field->SetValue(FromUtf8(value));
     return field;
   };
@@ -163,16 +161,16 @@ void ImageImportDialog::CreateControls() {
   c.fRatio = opticsField(4, OpticsRatioText(record->fRatio));
 
   c.camera = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
-  Colour(c.camera, kDarkGrey, false);
+  PaintDark(c.camera, false);
   FillFromTableColumn(c.camera, "camera", "description", importing ? settings.importCamera : record->camera, true);
 
   c.filter = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
-  Colour(c.filter, kDarkGrey, false);
+  PaintDark(c.filter, false);
   FillFromSettingsList(c.filter, "filter", importing ? settings.importFilter : record->filter, true);
 
   c.keywords = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, -1));
   c.keywords->SetMaxLength(63);
-  Colour(c.keywords, kDarkGrey, true);
+  PaintDark(c.keywords);
   LimitField(c.keywords, {63, BytesOf<decltype(record->keywords)>()});
   c.keywords->SetStoredValue(record->keywords.str());
 
@@ -181,7 +179,7 @@ void ImageImportDialog::CreateControls() {
   constexpr std::size_t kLongTextChars = 255;
   c.exposure =
       new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, 80), wxTE_MULTILINE);
-  Colour(c.exposure, kDarkGrey, true);
+  PaintDark(c.exposure);
   const FieldLimit exposureLimit{kLongTextChars, BytesOf<decltype(record->exposure)>()};
   LimitField(c.exposure, exposureLimit);
   c.exposure->SetStoredValue(importing ? ReadCaptureSettings(imagePath, settings.importExposure, exposureLimit.maxBytes)
@@ -189,7 +187,7 @@ void ImageImportDialog::CreateControls() {
 
   c.notes =
       new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, 60), wxTE_MULTILINE);
-  Colour(c.notes, kDarkGrey, true);
+  PaintDark(c.notes);
   LimitField(c.notes, {kLongTextChars, BytesOf<decltype(record->notes)>()});
   c.notes->SetStoredValue(record->notes.str());
 }
@@ -206,12 +204,12 @@ void ImageImportDialog::CreateImportControls() {
   c.byPixels->SetValue(true);
   c.pixels =
       new wxTextCtrl(this, wxID_ANY, "1024", wxDefaultPosition, wxSize(5 * unit, -1), 0, wxDefaultValidator, "text");
-  Colour(c.pixels, kDarkGrey, true);
+  PaintDark(c.pixels);
   c.byPercent = new wxCheckBox(this, ID_IMG_BY_PERCENT, "By percentage", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "check");
   c.percent = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
                              wxDefaultValidator, "text");
-  Colour(c.percent, kDarkGrey, true);
+  PaintDark(c.percent);
 
   // The caller has loaded the picture and refused one without pixels; the
   // preview arithmetic copes with an empty one all the same.
@@ -295,7 +293,7 @@ void ImageImportDialog::LayOut() {
     resizeGrid->Add(c.percent, 0, rowFlags, 2);
     grid->Add(resizeGrid, wxGBPosition(10, 0), wxGBSpan(2, 2), wxALL | wxALIGN_RIGHT, 5);
 
-    wxStaticText* hint = CreateLabel(this, "Shift left-click and drag mouse to crop image", wxALIGN_CENTRE, &kWhite);
+    wxStaticText* hint = CreateLabel(this, "Shift left-click and drag mouse to crop image", wxALIGN_CENTRE, &kWindowText);
     add(hint, 11, 2, 6, wxALL | wxALIGN_CENTER, 2);
 
     auto* transforms = new wxBoxSizer(wxHORIZONTAL);

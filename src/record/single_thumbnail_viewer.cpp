@@ -14,7 +14,6 @@
 
 namespace {
 
-const wxColour kDarkGrey(80, 80, 80);
 
 /// The picture shrunk to width × height by taking the nearest pixel. The
 /// toolkit's Scale does the same, except when the sizes divide exactly: it
@@ -99,7 +98,7 @@ void SingleThumbnailViewer::MirrorBitmap(bool horizontally) {
 void SingleThumbnailViewer::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(kDarkGrey));
+  dc.SetBrush(wxBrush(kWindowGrey));
   dc.DrawRectangle(GetClientRect());
   if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, false);
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
