@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/memory_tuning.h"
 #include "bench_catalogue.h"
 #include "catalogue_export_bench.h"
 #include "image_store_bench.h"
@@ -20,6 +21,8 @@
 #include "record_dialog_bench.h"
 
 int main(int argc, char** argv) {
+  // As the program starts: the allocator's settings come before any thread.
+  ReuseLargeBuffers();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (int rows : kBenchCatalogueSizes) {

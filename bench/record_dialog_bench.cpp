@@ -16,6 +16,7 @@
 
 #include "app/memory_tuning.h"
 #include "app/skyfolio_app.h"
+#include "controls/picture_tools.h"
 #include "record/image_import_dialog.h"
 #include "record/single_thumbnail_viewer.h"
 #include "support/temp_folder.h"
@@ -67,6 +68,9 @@ void BareLoad(benchmark::State& state) {
   for (auto _ : state) {
     wxImage picture(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY);
     benchmark::DoNotOptimize(picture.GetData());
+    state.PauseTiming();
+    picture = wxImage();
+    state.ResumeTiming();
   }
 }
 
@@ -76,10 +80,12 @@ void OpenDialog(benchmark::State& state) {
   state.SetLabel(Extension(state));
   for (auto _ : state) {
     ImageRecord record;
-    wxImage picture;
-    LoadImportPicture(path, picture);
-    ImageImportDialog dialog(nullptr, &record, path, picture);
-    benchmark::DoNotOptimize(dialog.GetImage().GetData());
+    std::unique_ptr<ImageImportDialog> dialog = OpenImportDialog(nullptr, &record, path);
+    benchmark::DoNotOptimize(dialog->GetImage().GetData());
+    // Closing is not opening.
+    state.PauseTiming();
+    dialog.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -97,7 +103,8 @@ void OpenEditDialog(benchmark::State& state) {
 /// A dialog open on the JPEG star field.
 std::unique_ptr<ImageImportDialog> OpenOnField(ImageRecord& record, wxImage& picture) {
   const std::string& path = PicturePath("jpg");
-  LoadImportPicture(path, picture);
+  std::string reason;
+  LoadPictureQuietly(path, picture, reason);
   return std::make_unique<ImageImportDialog>(nullptr, &record, path, picture);
 }
 
@@ -219,8 +226,10 @@ void PreviewRepaint(benchmark::State& state) {
 
 void RegisterRecordDialogBenchmarks() {
   auto both = [](benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond); };
-  both(benchmark::RegisterBenchmark("RecordDialog/BareLoad", BareLoad)->MinTime(2.0));
-  both(benchmark::RegisterBenchmark("RecordDialog/Open", OpenDialog)->MinTime(2.0));
+  // Wall time: opening decodes on a worker while this thread builds the
+  // form, so the time the user waits is the figure.
+  both(benchmark::RegisterBenchmark("RecordDialog/BareLoad", BareLoad)->MinTime(2.0)->UseRealTime());
+  both(benchmark::RegisterBenchmark("RecordDialog/Open", OpenDialog)->MinTime(2.0)->UseRealTime());
   benchmark::RegisterBenchmark("RecordDialog/OpenEditWithoutPicture", OpenEditDialog)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(2.0);

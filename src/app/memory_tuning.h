@@ -3,8 +3,9 @@
 
 /// Keeps freed big blocks (a 24-megapixel picture is a 72 MB buffer) in the
 /// process for the next one, instead of handing them back to the system and
-/// faulting them in page by page on the next turn, scale or bitmap. Call once
-/// at start-up, before any picture is loaded.
+/// faulting them in page by page on the next turn, scale or bitmap; worker
+/// threads share the same heap, so a picture decoded on one reuses it too.
+/// Call once at start-up, before any picture is loaded or thread started.
 void ReuseLargeBuffers();
 
 /// The allocator's own behaviour again: big blocks are mapped and unmapped

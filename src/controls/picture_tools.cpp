@@ -4,12 +4,15 @@
 #include <unistd.h>
 #include <wx/file.h>
 #include <wx/log.h>
+#include <wx/thread.h>
 #include <wx/wfstream.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -29,22 +32,35 @@ class CollectingLog : public wxLog {
   std::string text;
 
  protected:
-  void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override {
+  // The record, not the formatted line: the program's log stamps the time
+  // once.
+  void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
     if (level > wxLOG_Warning) return;
     if (!text.empty()) text += " ";
     text += message.utf8_string();
   }
 };
 
-/// Routes the toolkit's log messages into `log` while it lives.
+/// Routes the toolkit's log messages of this thread into `log` while it
+/// lives. On a worker only that worker's messages are taken: the main
+/// thread's target is shared by every window.
 class ScopedLogTarget {
  public:
-  explicit ScopedLogTarget(wxLog* log) : previous(wxLog::SetActiveTarget(log)) {}
-  ~ScopedLogTarget() { wxLog::SetActiveTarget(previous); }
+  explicit ScopedLogTarget(wxLog* log)
+      : onMain(wxThread::IsMain()),
+        previous(onMain ? wxLog::SetActiveTarget(log) : wxLog::SetThreadActiveTarget(log)) {}
+  ~ScopedLogTarget() {
+    if (onMain) {
+      wxLog::SetActiveTarget(previous);
+    } else {
+      wxLog::SetThreadActiveTarget(previous);
+    }
+  }
   ScopedLogTarget(const ScopedLogTarget&) = delete;
   ScopedLogTarget& operator=(const ScopedLogTarget&) = delete;
 
  private:
+  bool onMain;
   wxLog* previous;
 };
 
@@ -84,6 +100,37 @@ bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& re
     return false;
   }
   return true;
+}
+
+PendingPicture::PendingPicture(std::string path) : path(std::move(path)) {
+  try {
+    decoding = std::async(std::launch::async, Decode, this->path);
+  } catch (const std::system_error&) {
+    // No thread to be had: the decode waits for Take instead.
+    decoding = std::async(std::launch::deferred, Decode, this->path);
+  }
+}
+
+PendingPicture::~PendingPicture() {
+  if (decoding.valid()) decoding.wait();
+}
+
+PendingPicture::Outcome PendingPicture::Decode(const std::string& path) {
+  Outcome outcome;
+  outcome.loaded = LoadPictureQuietly(path, outcome.image, outcome.reason);
+  return outcome;
+}
+
+bool PendingPicture::Take(wxImage& image, std::string& reason) {
+  image = wxImage();
+  if (!decoding.valid()) {
+    reason = "The picture '" + path + "' was taken already";
+    return false;
+  }
+  Outcome outcome = decoding.get();
+  image = outcome.image;
+  reason = std::move(outcome.reason);
+  return outcome.loaded;
 }
 
 wxImage RotateQuarter(const wxImage& image, bool clockwise) { return image.Rotate90(clockwise); }

@@ -5,6 +5,7 @@
 
 #include <wx/image.h>
 
+#include <future>
 #include <string>
 
 #include "controls/picture_rules.h"
@@ -13,6 +14,32 @@
 /// error pop-up. False, with `reason` set, when it cannot be read or has no
 /// pixels; `image` is then left invalid.
 bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& reason);
+
+/// A picture decoded on a worker thread while the caller goes on, for a
+/// window that can build itself in the meantime. Started on construction;
+/// destroying it waits for the decode.
+class PendingPicture {
+ public:
+  explicit PendingPicture(std::string path);
+  ~PendingPicture();
+  PendingPicture(const PendingPicture&) = delete;
+  PendingPicture& operator=(const PendingPicture&) = delete;
+
+  /// Waits for the decode and hands over its result, as LoadPictureQuietly
+  /// gives it. Once only: later calls fail.
+  bool Take(wxImage& image, std::string& reason);
+
+ private:
+  struct Outcome {
+    bool loaded = false;
+    wxImage image;
+    std::string reason;
+  };
+  static Outcome Decode(const std::string& path);
+
+  std::string path;
+  std::future<Outcome> decoding;
+};
 
 inline PixelSize SizeOf(const wxImage& image) {
   return image.IsOk() ? PixelSize{image.GetWidth(), image.GetHeight()} : PixelSize{};

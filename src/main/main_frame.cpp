@@ -386,13 +386,13 @@ bool MainFrame::ImportImageFile(const std::string& path, bool copyLast) {
     }
   }
   wxImage picture;
-  if (!LoadImportPicture(path, picture)) return false;  // it has told the user
   {
-    ImageImportDialog dialog(this, &record, path, picture);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    // The dialog and the loaded copy let go of the pixels, so the save
-    // writes them without copying.
-    picture = dialog.GetImage();
+    std::unique_ptr<ImageImportDialog> dialog = OpenImportDialog(this, &record, path);
+    if (!dialog) return false;  // it has told the user
+    if (dialog->ShowModal() != wxID_OK) return false;
+    // The dialog lets go of the pixels, so the save writes them without
+    // copying.
+    picture = dialog->GetImage();
   }
   return StoreImport(record, picture);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "app/log.h"
 #include "app/skyfolio_app.h"
 #include "app/text_util.h"
 #include "controls/form_helpers.h"
@@ -59,20 +60,35 @@ int ScreenClientHeight(const wxWindow* window) {
 
 }  // namespace
 
-bool LoadImportPicture(const std::string& path, wxImage& picture) {
-  std::string reason;
-  if (LoadPictureQuietly(path, picture, reason)) return true;
-  ShowNotice("Unable to read that image file!");
-  return false;
+std::unique_ptr<ImageImportDialog> OpenImportDialog(wxWindow* parent, ImageRecord* record, const std::string& path) {
+  std::unique_ptr<ImageImportDialog> dialog;
+  {
+    PendingPicture pending(path);
+    dialog = std::make_unique<ImageImportDialog>(parent, record, path, pending);
+  }
+  if (dialog->GetImage().IsOk()) return dialog;
+  dialog.reset();
+  ShowNotice("Unable to read that image file!", parent);
+  return nullptr;
 }
 
 ImageImportDialog::ImageImportDialog(wxWindow* parent, ImageRecord* record, const std::string& imagePath,
                                      const wxImage& picture)
     : imagePath(record->id == 0 ? imagePath : std::string()), record(record) {
+  if (IsImportMode()) image = picture;
+  Build(parent, nullptr);
+}
+
+ImageImportDialog::ImageImportDialog(wxWindow* parent, ImageRecord* record, const std::string& imagePath,
+                                     PendingPicture& pending)
+    : imagePath(imagePath), record(record) {
+  Build(parent, &pending);
+}
+
+void ImageImportDialog::Build(wxWindow* parent, PendingPicture* pending) {
   Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog");
   SetTitle(IsImportMode() ? "Import new image" : "Edit image");
   PaintDark(this);
-  if (IsImportMode()) image = picture;
 
   CreateControls();
   if (IsImportMode()) CreateImportControls();
@@ -80,6 +96,18 @@ ImageImportDialog::ImageImportDialog(wxWindow* parent, ImageRecord* record, cons
   ok->SetDefault();
   new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
   LayOut();
+  if (IsImportMode() && pending) {
+    // The form above was built and laid out while the picture decoded;
+    // only the preview and the size label still wait for it.
+    std::string reason;
+    if (!pending->Take(image, reason)) LogText(reason);
+    UpdateSizeLabel();
+    preview->SetMinSize(FittingPreviewSize());
+    preview->SetSize(FittingPreviewSize());
+    preview->RebuildBitmap();
+    GetSizer()->SetSizeHints(this);
+    Fit();
+  }
 
   if (IsImportMode()) {
     wxCommandEvent none;
@@ -212,10 +240,10 @@ void ImageImportDialog::CreateImportControls() {
   PaintDark(c.percent);
 
   // The caller has loaded the picture and refused one without pixels; the
-  // preview arithmetic copes with an empty one all the same.
+  // preview arithmetic copes with an empty one all the same (a picture still
+  // decoding is one).
   UpdateSizeLabel();
-  const PixelSize previewSize = PreviewSize(SizeOf(image), unit, ScreenClientHeight(GetParent()));
-  preview = new SingleThumbnailViewer(this, &image, wxSize(previewSize.width, previewSize.height));
+  preview = new SingleThumbnailViewer(this, &image, FittingPreviewSize());
 
   const IconSet& icons = wxGetApp().iconSet;
   auto transformButton = [&](int id, const wxBitmap& icon, const char* tip) {
@@ -353,6 +381,11 @@ void ImageImportDialog::ApplyLimit(std::size_t index) {
   limited.field->SetInsertionPoint(insertion);
   limited.accepted = kept;
   wxBell();
+}
+
+wxSize ImageImportDialog::FittingPreviewSize() const {
+  const PixelSize size = PreviewSize(SizeOf(image), wxGetApp().charUnit, ScreenClientHeight(GetParent()));
+  return {size.width, size.height};
 }
 
 void ImageImportDialog::UpdateSizeLabel() {

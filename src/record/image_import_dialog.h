@@ -3,10 +3,10 @@
 /// picture) or edited. In import mode it previews the picture and lets the
 /// user crop, mirror, flip, rotate and resize it.
 ///
-/// Use, import: load the picture once with LoadImportPicture, then
+/// Use, import:
 ///   ImageRecord record;                      // id 0
-///   ImageImportDialog dialog(parent, &record, path, picture);
-///   if (dialog.ShowModal() == wxID_OK) { insert record; save dialog.GetImage(); }
+///   auto dialog = OpenImportDialog(parent, &record, path);
+///   if (dialog && dialog->ShowModal() == wxID_OK) { insert record; save dialog->GetImage(); }
 /// Use, edit: read the record (id ≠ 0), then
 ///   ImageImportDialog dialog(parent, &record);
 ///   if (dialog.ShowModal() == wxID_OK) update record;
@@ -20,6 +20,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "db/image_record.h"
 #include "record/record_fields.h"
 
+class PendingPicture;
 class SingleThumbnailViewer;
 
 enum {
@@ -43,17 +45,16 @@ enum {
   ID_IMG_BY_PERCENT = 5046,
 };
 
-/// Loads the picture to import, quietly. A file that cannot be read or has
-/// no pixels is refused with "Unable to read that image file!" and false.
-bool LoadImportPicture(const std::string& path, wxImage& picture);
-
 class ImageImportDialog : public wxDialog {
  public:
   /// `record` (not owned) must outlive the dialog; its id picks the mode.
   /// Import (id 0): `imagePath` names the picture and `picture` holds it,
-  /// already loaded (see LoadImportPicture). Edit: neither is given.
+  /// already loaded. Edit: neither is given.
   ImageImportDialog(wxWindow* parent, ImageRecord* record, const std::string& imagePath = {},
                     const wxImage& picture = wxImage());
+  /// Import of the picture `pending` is decoding: the form is built while
+  /// it decodes. Without pixels afterwards, GetImage() is not IsOk().
+  ImageImportDialog(wxWindow* parent, ImageRecord* record, const std::string& imagePath, PendingPicture& pending);
   ~ImageImportDialog() override;
 
   /// The working picture: after Ok in import mode, the final picture with
@@ -96,11 +97,14 @@ class ImageImportDialog : public wxDialog {
   SingleThumbnailViewer* GetPreview() const { return preview; }
 
  private:
+  void Build(wxWindow* parent, PendingPicture* pending);
   void CreateControls();
   void CreateImportControls();
   void LayOut();
   /// Keeps a text field within what its record field stores whole.
   void LimitField(wxEscapedTextCtrl* field, FieldLimit limit);
+  /// The preview's size for the picture on this screen.
+  wxSize FittingPreviewSize() const;
   void RefreshPreview();
   void MirrorPreview(bool horizontally);
 
@@ -133,3 +137,9 @@ class ImageImportDialog : public wxDialog {
 
   wxDECLARE_EVENT_TABLE();
 };
+
+/// Opens the import dialog (`record` with id 0) on the picture at `path`,
+/// decoding the picture while the form is built. A picture that cannot be
+/// read or has no pixels is refused with "Unable to read that image file!":
+/// null then, and nothing has been shown but the message.
+std::unique_ptr<ImageImportDialog> OpenImportDialog(wxWindow* parent, ImageRecord* record, const std::string& path);

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/gui_test.h"
@@ -51,22 +53,52 @@ TEST(PictureTools, UnreadablePicturesFailQuietlyWithAReason) {
   std::ofstream(folder.Join("text.png")) << "not a picture\n";
   std::ofstream(folder.Join("empty.jpg"));
 
+  // Read here, and on a worker while this thread goes on: the same results,
+  // and the worker's complaints are its own, never flushed to this thread's
+  // log later.
+  using Loader = std::function<bool(const std::string&, wxImage&, std::string&)>;
+  const std::vector<std::pair<const char*, Loader>> loaders = {
+      {"here", LoadPictureQuietly},
+      {"on a worker",
+       [](const std::string& path, wxImage& image, std::string& reason) {
+         PendingPicture pending(path);
+         return pending.Take(image, reason);
+       }},
+  };
   CountingLog log;
   wxLog* previous = wxLog::SetActiveTarget(&log);
-  for (const char* name : {"truncated.png", "text.png", "empty.jpg", "missing.png"}) {
+  std::vector<std::string> reasons;
+  for (const auto& [where, load] : loaders) {
+    for (const char* name : {"truncated.png", "text.png", "empty.jpg", "missing.png"}) {
+      wxImage image;
+      std::string reason;
+      EXPECT_FALSE(load(folder.Join(name), image, reason)) << name << " " << where;
+      EXPECT_FALSE(image.IsOk()) << name << " " << where;
+      EXPECT_NE(reason.find(name), std::string::npos) << reason;
+      reasons.push_back(reason);
+    }
     wxImage image;
     std::string reason;
-    EXPECT_FALSE(LoadPictureQuietly(folder.Join(name), image, reason)) << name;
-    EXPECT_FALSE(image.IsOk()) << name;
-    EXPECT_NE(reason.find(name), std::string::npos) << reason;
+    EXPECT_TRUE(load(folder.Join("good.png"), image, reason)) << reason;
+    EXPECT_TRUE(SamePixels(image, PatternPicture(8, 6))) << where;
   }
-  wxImage image;
-  std::string reason;
-  EXPECT_TRUE(LoadPictureQuietly(folder.Join("good.png"), image, reason)) << reason;
+  wxLog::FlushActive();
   wxLog::SetActiveTarget(previous);
 
   EXPECT_EQ(log.messages, 0);
-  EXPECT_TRUE(SamePixels(image, PatternPicture(8, 6)));
+  const std::vector<std::string> here(reasons.begin(), reasons.begin() + 4);
+  EXPECT_EQ(std::vector<std::string>(reasons.begin() + 4, reasons.end()), here);
+}
+
+TEST(PictureTools, APendingPictureIsTakenOnce) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(8, 6), folder.Join("good.png")));
+  PendingPicture pending(folder.Join("good.png"));
+  wxImage image;
+  std::string reason;
+  ASSERT_TRUE(pending.Take(image, reason)) << reason;
+  EXPECT_FALSE(pending.Take(image, reason));
+  EXPECT_FALSE(image.IsOk());
 }
 
 TEST(PictureTools, OrientationMatchesTheOperationsInOrder) {

@@ -6,8 +6,10 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "app/skyfolio_app.h"
+#include "controls/picture_tools.h"
 #include "db/catalogue_db.h"
 #include "db/equipment_store.h"
 #include "db/image_store.h"
@@ -79,6 +81,14 @@ class RecordDialog : public ::testing::Test {
     return path;
   }
 
+  /// Reads the picture at `path` into `picture`, as a paste or a test has it.
+  static bool Load(const std::string& path, wxImage& picture) {
+    std::string reason;
+    const bool loaded = LoadPictureQuietly(path, picture, reason);
+    EXPECT_TRUE(loaded) << reason;
+    return loaded;
+  }
+
   /// Shows `dialog` modally and lets `act` drive it; a dialog still open
   /// afterwards is cancelled. The modal result.
   static int RunModal(ImageImportDialog& dialog, const std::function<void(ImageImportDialog&)>& act) {
@@ -133,13 +143,16 @@ TEST_F(RecordDialog, ImportModeHasThePreviewToolsAndImportDefaults) {
   settings.importExposure = "Exp 300 sec";
   const std::string path = WritePicture(PatternPicture(160, 120));
   ImageRecord record;
-  wxImage picture;
-  ASSERT_TRUE(LoadImportPicture(path, picture));
-  ImageImportDialog dialog(nullptr, &record, path, picture);
+  // As the program opens it: the picture decodes while the form is built.
+  std::unique_ptr<ImageImportDialog> opened = OpenImportDialog(nullptr, &record, path);
+  ASSERT_TRUE(opened);
+  ImageImportDialog& dialog = *opened;
   const Controls& c = dialog.GetControls();
 
   EXPECT_EQ(dialog.GetTitle(), "Import new image");
+  EXPECT_EQ(SizeOf(dialog.GetImage()), (PixelSize{160, 120}));
   ASSERT_NE(dialog.GetPreview(), nullptr);
+  EXPECT_TRUE(dialog.GetPreview()->GetPreviewBitmap().IsOk());
   EXPECT_EQ(c.sizeLabel->GetLabel(), "Image size: 160 w x 120 h");
   for (int id : {ID_IMG_MIRROR, ID_IMG_FLIP, ID_IMG_ROTATE, ID_IMG_RESIZE}) EXPECT_NE(dialog.FindWindow(id), nullptr);
   EXPECT_EQ(dialog.FindWindow(ID_IMG_ROTATE)->GetToolTipText(), "Rotate 90 degrees clockwise");
@@ -214,7 +227,7 @@ TEST_F(RecordDialog, FocusStartsInTheTypeField) {
     ImageRecord record = importing ? ImageRecord{} : EditRecord();
     wxImage picture;
     if (importing) {
-      ASSERT_TRUE(LoadImportPicture(path, picture));
+      ASSERT_TRUE(Load(path, picture));
     }
     ImageImportDialog dialog(nullptr, &record, importing ? path : std::string(), picture);
     wxWindow* focused = nullptr;
@@ -253,7 +266,7 @@ TEST_F(RecordDialog, ExposureComesFromTheCameraSettingsFile) {
       << "Colour Space=RAW16\r\nGain=250\r\nExposure=15.5\r\n";
   ImageRecord record;
   wxImage picture;
-  ASSERT_TRUE(LoadImportPicture(path, picture));
+  ASSERT_TRUE(Load(path, picture));
   ImageImportDialog dialog(nullptr, &record, path, picture);
   EXPECT_EQ(Shown(dialog.GetControls().exposure), "RAW16, Gain 250, Exp 15.5 sec, Total time ");
 }
@@ -264,11 +277,11 @@ TEST_F(RecordDialog, PicturesThatDoNotLoadAreRefused) {
   std::ofstream(folder.Join("text.png")) << "not a picture";
   std::ofstream(folder.Join("empty.png"));
   for (const char* name : {"cut.png", "text.png", "empty.png", "missing.png"}) {
-    wxImage picture;
-    bool loaded = true;
-    wxTEST_DIALOG(loaded = LoadImportPicture(folder.Join(name), picture),
+    ImageRecord record;
+    std::unique_ptr<ImageImportDialog> dialog;
+    wxTEST_DIALOG(dialog = OpenImportDialog(nullptr, &record, folder.Join(name)),
                   ExpectNotice("Unable to read that image file!"));
-    EXPECT_FALSE(loaded) << name;
+    EXPECT_FALSE(dialog) << name;
   }
 }
 
@@ -316,7 +329,7 @@ TEST_F(RecordDialog, EachFailedOkShowsItsMessageAndKeepsTheDialogOpen) {
     wxGetApp().settings = AppSettings{};
     ImageRecord record;
     wxImage picture;
-    ASSERT_TRUE(LoadImportPicture(path, picture));
+    ASSERT_TRUE(Load(path, picture));
     ImageImportDialog dialog(nullptr, &record, path, picture);
     int result = RunModal(dialog, [&](ImageImportDialog& d) {
       const Controls& c = d.GetControls();
@@ -351,7 +364,7 @@ TEST_F(RecordDialog, OkResizesTheFinalPictureLast) {
   for (const Case& k : cases) {
     ImageRecord record;
     wxImage picture;
-    ASSERT_TRUE(LoadImportPicture(path, picture));
+    ASSERT_TRUE(Load(path, picture));
     ImageImportDialog dialog(nullptr, &record, path, picture);
     int result = RunModal(dialog, [&](ImageImportDialog& d) {
       const Controls& c = d.GetControls();
@@ -409,7 +422,7 @@ TEST_F(RecordDialog, TransformsApplyInTheOrderUsed) {
   for (const Case& k : cases) {
     ImageRecord record;
     wxImage picture;
-    ASSERT_TRUE(LoadImportPicture(path, picture));
+    ASSERT_TRUE(Load(path, picture));
     ImageImportDialog dialog(nullptr, &record, path, picture);
     for (int id : k.buttons) ASSERT_TRUE(PressButton(&dialog, id));
     EXPECT_TRUE(SamePixels(dialog.GetImage(), k.expected)) << k.label;
@@ -434,7 +447,7 @@ TEST_F(RecordDialog, AShrunkPreviewShowsThePicturesOwnPixelsAndTransparency) {
   const std::string path = WritePicture(stripes);
   ImageRecord record;
   wxImage picture;
-  ASSERT_TRUE(LoadImportPicture(path, picture));
+  ASSERT_TRUE(Load(path, picture));
   ImageImportDialog dialog(nullptr, &record, path, picture);
   ASSERT_LT(dialog.GetPreview()->GetScale(), 1.0);
   const wxImage shown = dialog.GetPreview()->GetPreviewBitmap().ConvertToImage();
@@ -469,7 +482,7 @@ TEST_F(RecordDialog, ThePreviewFollowsMirrorsAndFlips) {
   for (const Case& k : cases) {
     ImageRecord record;
     wxImage picture;
-    ASSERT_TRUE(LoadImportPicture(path, picture));
+    ASSERT_TRUE(Load(path, picture));
     ImageImportDialog dialog(nullptr, &record, path, picture);
     for (int id : k.buttons) ASSERT_TRUE(PressButton(&dialog, id));
     wxImage shown = dialog.GetPreview()->GetPreviewBitmap().ConvertToImage();
@@ -484,7 +497,7 @@ TEST_F(RecordDialog, ResizeOptionsExcludeEachOther) {
   const std::string path = WritePicture(PatternPicture(40, 30));
   ImageRecord record;
   wxImage picture;
-  ASSERT_TRUE(LoadImportPicture(path, picture));
+  ASSERT_TRUE(Load(path, picture));
   ImageImportDialog dialog(nullptr, &record, path, picture);
   const Controls& c = dialog.GetControls();
   Toggle(dialog, ID_IMG_RESIZE, true);
@@ -522,7 +535,7 @@ class Crop : public RecordDialog {
 
   void Open() {
     wxImage picture;
-    ASSERT_TRUE(LoadImportPicture(path, picture));
+    ASSERT_TRUE(Load(path, picture));
     record = ImageRecord{};
     dialog = std::make_unique<ImageImportDialog>(nullptr, &record, path, picture);
     dialog->GetPreview()->SetSize(400, 300);
@@ -615,7 +628,7 @@ TEST_F(RoundTrip, HostileTextsSurviveImportCopyAndEdit) {
   const std::string path = WritePicture(PatternPicture(40, 30));
   ImageRecord record;
   wxImage picture;
-  ASSERT_TRUE(LoadImportPicture(path, picture));
+  ASSERT_TRUE(Load(path, picture));
   {
     ImageImportDialog dialog(nullptr, &record, path, picture);
     ASSERT_EQ(RunModal(dialog,
