@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/memory_tuning.h"
+#include "app/program_thread.h"
 #include "bench_catalogue.h"
 #include "catalogue_export_bench.h"
 #include "image_store_bench.h"
@@ -20,9 +21,9 @@
 #include "viewer_bench.h"
 #include "record_dialog_bench.h"
 
-int main(int argc, char** argv) {
-  // As the program starts: the allocator's settings come before any thread.
-  ReuseLargeBuffers();
+namespace {
+
+int RunBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (int rows : kBenchCatalogueSizes) {
@@ -48,4 +49,13 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   CloseBenchCatalogue();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // As the program starts: the allocator's settings come before any thread,
+  // and the work runs on the program's own thread.
+  ReuseLargeBuffers();
+  return RunOnProgramThread([&] { return RunBenchmarks(argc, argv); });
 }

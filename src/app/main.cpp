@@ -1,10 +1,13 @@
 #include <wx/app.h>
 
 #include "app/memory_tuning.h"
+#include "app/program_thread.h"
 #include "app/skyfolio_app.h"
 
 int main(int argc, char** argv) {
   ReuseLargeBuffers();
-  wxApp::SetInstance(new SkyfolioApp);
-  return wxEntry(argc, argv);
+  return RunOnProgramThread([&] {
+    wxApp::SetInstance(new SkyfolioApp);
+    return wxEntry(argc, argv);
+  });
 }

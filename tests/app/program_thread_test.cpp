@@ -1,0 +1,41 @@
+#include "app/program_thread.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <thread>
+
+namespace {
+
+TEST(ProgramThread, RunsTheBodyOnAnotherThreadWithItsStackAndReturnsItsResult) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ran;
+  std::size_t stack = 0;
+  const int result = RunOnProgramThread([&] {
+    ran = std::this_thread::get_id();
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+      pthread_attr_getstacksize(&attributes, &stack);
+      pthread_attr_destroy(&attributes);
+    }
+    return 42;
+  });
+  EXPECT_EQ(result, 42);
+  EXPECT_NE(ran, caller);
+  EXPECT_GE(stack, kProgramStackBytes);
+}
+
+TEST(ProgramThread, AStackTooSmallForAThreadRunsTheBodyHere) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ran;
+  EXPECT_EQ(RunOnProgramThread(
+                [&] {
+                  ran = std::this_thread::get_id();
+                  return 7;
+                },
+                1),
+            7);
+  EXPECT_EQ(ran, caller);
+}
+
+}  // namespace
