@@ -6,6 +6,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "app/memory_tuning.h"
+#include "app/program_thread.h"
 #include "app/skyfolio_app.h"
 
 namespace {
@@ -22,15 +24,19 @@ int main(int argc, char** argv) {
   // Listing the tests needs no display.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-  wxApp::SetInstance(new SkyfolioApp);
-  if (!wxEntryStart(argc, argv)) {
-    fprintf(stderr, "cannot start the toolkit (no display?)\n");
-    return 1;
-  }
-  wxSetAssertHandler(FailOnAssert);
-  wxInitAllImageHandlers();
-  wxGetApp().MeasureCharUnit();
-  int status = RUN_ALL_TESTS();
-  wxEntryCleanup();
-  return status;
+  // On the program's own thread, as the program runs.
+  ReuseLargeBuffers();
+  return RunOnProgramThread([&] {
+    wxApp::SetInstance(new SkyfolioApp);
+    if (!wxEntryStart(argc, argv)) {
+      fprintf(stderr, "cannot start the toolkit (no display?)\n");
+      return 1;
+    }
+    wxSetAssertHandler(FailOnAssert);
+    wxInitAllImageHandlers();
+    wxGetApp().MeasureCharUnit();
+    int status = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return status;
+  });
 }
