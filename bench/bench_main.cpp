@@ -17,9 +17,9 @@
 #include "import_bench.h"
 #include "main_list_bench.h"
 #include "picture_bench.h"
+#include "record_dialog_bench.h"
 #include "sql_console_bench.h"
 #include "viewer_bench.h"
-#include "record_dialog_bench.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
-#include <wx/progdlg.h>
 #include <wx/filefn.h>
 #include <wx/gbsizer.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/panel.h>
+#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -28,12 +28,12 @@
 #include "controls/date_edit_ctrl.h"
 #include "controls/desktop_launch.h"
 #include "controls/escaped_text_ctrl.h"
-#include "controls/form_helpers.h"
 #include "controls/file_name_rules.h"
+#include "controls/form_helpers.h"
 #include "controls/notices.h"
 #include "controls/picture_tools.h"
-#include "db/image_store.h"
 #include "controls/settings_fillers.h"
+#include "db/image_store.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_export_command.h"
 #include "main/catalogue_list_ctrl.h"
@@ -44,7 +44,6 @@
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
-
 
 struct ColumnLayout {
   const char* heading;
@@ -399,8 +398,8 @@ bool MainFrame::ImportImageFile(const std::string& path, bool copyLast) {
 
 bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
   wxBusyCursor busy;
-  const bool large = picture.IsOk() &&
-                     static_cast<long long>(picture.GetWidth()) * picture.GetHeight() >= kBackgroundSavePixels;
+  const bool large =
+      picture.IsOk() && static_cast<long long>(picture.GetWidth()) * picture.GetHeight() >= kBackgroundSavePixels;
   PictureWriter writer = [&](const std::string& path, std::string& reason) {
     return large ? SaveInBackground(this, picture, path, reason) : SavePngAtomically(picture, path, reason);
   };
@@ -487,8 +486,7 @@ void MainFrame::OnPasteImage(wxCommandEvent&) {
   // A file of our own, created afresh in the user's temporary folder: no
   // other user can have put one there under the name in advance.
   std::string reason;
-  const std::string path =
-      CreateUniqueFile(UserTemporaryFolder(), "skyfolio-paste-", ".png", reason);
+  const std::string path = CreateUniqueFile(UserTemporaryFolder(), "skyfolio-paste-", ".png", reason);
   if (path.empty()) {
     LogText(reason);
     ShowNotice("Unable to save image file!", this);

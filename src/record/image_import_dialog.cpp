@@ -321,7 +321,8 @@ void ImageImportDialog::LayOut() {
     resizeGrid->Add(c.percent, 0, rowFlags, 2);
     grid->Add(resizeGrid, wxGBPosition(10, 0), wxGBSpan(2, 2), wxALL | wxALIGN_RIGHT, 5);
 
-    wxStaticText* hint = CreateLabel(this, "Shift left-click and drag mouse to crop image", wxALIGN_CENTRE, &kWindowText);
+    wxStaticText* hint =
+        CreateLabel(this, "Shift left-click and drag mouse to crop image", wxALIGN_CENTRE, &kWindowText);
     add(hint, 11, 2, 6, wxALL | wxALIGN_CENTER, 2);
 
     auto* transforms = new wxBoxSizer(wxHORIZONTAL);
