@@ -88,8 +88,11 @@ bool SkyfolioApp::OnInit() {
   if (RunUpdateScript() != 0) ShowNotice("Unable to update database!\nThe app may not work properly!");
   CheckDatabaseVersion();
   // An import cut short by a crash may have left a half-written or a
-  // row-less picture behind; only now, with the catalogue ours alone.
-  TidyImageFolder(settings.dataFolder);
+  // row-less picture behind; only now, with the catalogue ours alone. On a
+  // server the Images folder is shared: what looks left behind may be
+  // another workstation's import in progress (written, not yet committed),
+  // so it stays where it is.
+  if (!location.server) TidyImageFolder(settings.dataFolder);
 
   CreateMainWindow();
   return true;

@@ -4,7 +4,8 @@
 # option file's password to the INI file or the log. With the server out of
 # reach it says "Unable to connect to database!" and logs the server's
 # message. The export tool finds the same catalogue through the working
-# folder's settings.
+# folder's settings. Another workstation's import in progress in the shared
+# Images folder is left alone at start-up.
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
@@ -35,9 +36,19 @@ mkdir "$pictures"
 printf '[GENERAL]\nDataFolder=%s\n[DATABASE]\nServer=yes\nOptionFile=%s\n' "$pictures" "$options" > "$WORK/Skyfolio.ini"
 Admin -e "update $database.settings set value='0' where name='settings_slideShowInterval'"
 
+# Another workstation in the middle of an import: its picture written under
+# the temporary name, and one renamed into place before its row is
+# committed. Neither may be moved or removed by a program starting now.
+mkdir "$pictures/Images"
+touch "$pictures/Images/.00001.png.partial-Ab12Cd" "$pictures/Images/00002.png"
+before=$(FolderFingerprint "$pictures")
+
 Note "start on the server"
 StartAndClose run1
 ExpectNoMessageBox run1
+ExpectEqual "$(FolderFingerprint "$pictures")" "$before" \
+  "the shared Images folder after a start, another workstation's import untouched"
+rm -r "$pictures/Images"
 LogMessages > "$WORK/log-messages.txt"
 ExpectLine "$WORK/log-messages.txt" "Data folder is '$pictures'."
 ExpectLine "$WORK/log-messages.txt" "Connected to the database server: Localhost via UNIX socket."
