@@ -1,13 +1,38 @@
 #include "controls/form_helpers.h"
 
+#include <wx/display.h>
+
 #include <algorithm>
+
+#include "app/skyfolio_app.h"
 
 const wxColour kWindowGrey(80, 80, 80);
 const wxColour kWindowText(255, 255, 255);
+const wxColour kFieldGreen(135, 180, 100);
 
 void PaintDark(wxWindow* window, bool whiteText) {
   window->SetBackgroundColour(kWindowGrey);
   if (whiteText) window->SetForegroundColour(kWindowText);
+}
+
+void PaintField(wxWindow* window, bool whiteText) {
+  window->SetBackgroundColour(kFieldGreen);
+  if (whiteText) window->SetForegroundColour(kWindowText);
+}
+
+int ScreenClientHeight(const wxWindow* window) {
+  if (wxDisplay::GetCount() == 0) return 0;
+  int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+  if (index == wxNOT_FOUND) index = 0;
+  return wxDisplay(static_cast<unsigned>(index)).GetClientArea().height;
+}
+
+wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip) {
+  auto* button = new wxButton(parent, id, wxEmptyString, wxDefaultPosition, wxSize(3 * wxGetApp().charUnit, -1),
+                              wxBU_NOTEXT | wxBORDER_NONE, wxDefaultValidator, "button");
+  if (icon.IsOk()) button->SetBitmap(icon, wxLEFT);
+  button->SetToolTip(tooltip);
+  return button;
 }
 
 wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, long style, const wxColour* foreground,

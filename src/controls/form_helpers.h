@@ -1,6 +1,8 @@
 #pragma once
 /// Small helpers shared by the windows' forms and drawing code.
 
+#include <wx/bitmap.h>
+#include <wx/button.h>
 #include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -15,10 +17,24 @@
 /// The dark grey behind the program's windows and the white of their text.
 extern const wxColour kWindowGrey;
 extern const wxColour kWindowText;
+/// The green behind the fields a record's form asks the user to fill in.
+extern const wxColour kFieldGreen;
 
 /// Gives `window` the program's dark grey background and, with `whiteText`,
 /// white text.
 void PaintDark(wxWindow* window, bool whiteText = true);
+
+/// Gives the field `window` the program's field green and, with `whiteText`,
+/// white text.
+void PaintField(wxWindow* window, bool whiteText = true);
+
+/// The height of the client area of the monitor `window` is on (the first
+/// monitor when it is on none, 0 when there is no monitor at all).
+int ScreenClientHeight(const wxWindow* window);
+
+/// A borderless picture button three character units wide (window name
+/// "button"), showing `icon` when it loaded and `tooltip` on hover.
+wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip);
 
 /// A static text child of `parent` (id -1, window name "staticText"), with
 /// the colours and font applied when given.

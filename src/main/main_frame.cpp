@@ -58,7 +58,7 @@ const ColumnLayout kColumns[ImageListModel::kColumnCount] = {
 
 wxPanel* CreateDarkPanel(wxWindow* parent) {
   auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-  panel->SetBackgroundColour(kWindowGrey);
+  PaintDark(panel, false);
   return panel;
 }
 
@@ -70,8 +70,7 @@ wxComboBox* CreateFilterCombo(wxWindow* parent) {
 wxEscapedTextCtrl* CreateFilterText(wxWindow* parent, int widthInUnits, const std::string& stored) {
   auto* text = new wxEscapedTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxSize(widthInUnits * wxGetApp().charUnit, -1));
-  text->SetBackgroundColour(kWindowGrey);
-  text->SetForegroundColour(*wxWHITE);
+  PaintDark(text);
   text->SetStoredValue(stored);
   return text;
 }
@@ -83,14 +82,6 @@ void FillChoiceFilter(wxComboBox* combo, const char* listName, const std::string
   int selection = combo->GetSelection();
   combo->Insert(wxString(), 0);
   combo->SetSelection(selection == wxNOT_FOUND ? 0 : selection + 1);
-}
-
-wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip) {
-  auto* button = new wxButton(parent, id, wxEmptyString, wxDefaultPosition, wxSize(3 * wxGetApp().charUnit, -1),
-                              wxBU_NOTEXT | wxBORDER_NONE, wxDefaultValidator, "button");
-  if (icon.IsOk()) button->SetBitmap(icon, wxLEFT);
-  button->SetToolTip(tooltip);
-  return button;
 }
 
 wxButton* CreateTextButton(wxWindow* parent, wxWindowID id, const char* label, const char* tooltip) {
@@ -133,8 +124,7 @@ MainFrame::MainFrame()
   const int statusWidths[] = {-1, 100};
   SetStatusWidths(2, statusWidths);
 
-  SetBackgroundColour(kWindowGrey);
-  SetForegroundColour(*wxWHITE);
+  PaintDark(this);
 
   wxWindow* filterPanel = CreateFilterPanel();
   CreateImageList();
@@ -179,7 +169,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   wxPanel* panel = CreateDarkPanel(this);
 
   typeFilter = CreateFilterCombo(panel);
-  typeFilter->SetBackgroundColour(kWindowGrey);
+  PaintDark(typeFilter, false);
   FillChoiceFilter(typeFilter, "type", settings.filterType.str());
 
   yearFilter = CreateFilterCombo(panel);
@@ -189,7 +179,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   FillMonthChoices(monthFilter, settings.filterMonth);
 
   constellationFilter = CreateFilterCombo(panel);
-  constellationFilter->SetBackgroundColour(kWindowGrey);
+  PaintDark(constellationFilter, false);
   FillChoiceFilter(constellationFilter, "constellation", settings.filterConstellation.str());
 
   catalogNumbersFilter = CreateFilterText(panel, 8, settings.filterCatalogNumbers.str());
@@ -239,7 +229,7 @@ void MainFrame::CreateImageList() {
     const ColumnLayout& layout = kColumns[column];
     imageList->AppendColumn(layout.heading, layout.alignment, layout.widthInUnits * unit);
   }
-  imageList->SetBackgroundColour(kWindowGrey);
+  PaintDark(imageList, false);
   imageList->SetTextColour(*wxWHITE);
   // The list covers most of the window: files dropped on it count as
   // dropped on the window.

@@ -15,14 +15,6 @@ wxListBox* CreatePreferencesList(wxWindow* page, wxWindowID id, int widthInUnits
                        wxLB_SINGLE | wxLB_HSCROLL, wxDefaultValidator, "listBox");
 }
 
-wxButton* CreatePreferencesButton(wxWindow* page, wxWindowID id, const wxBitmap& icon, const char* tooltip) {
-  auto* button = new wxButton(page, id, wxEmptyString, wxDefaultPosition, wxSize(3 * wxGetApp().charUnit, -1),
-                              wxBU_NOTEXT | wxBORDER_NONE, wxDefaultValidator, "button");
-  if (icon.IsOk()) button->SetBitmap(icon, wxLEFT);
-  button->SetToolTip(tooltip);
-  return button;
-}
-
 void RefillChoiceList(wxListBox* list, const ChoiceListTexts& texts) {
   wxWindowUpdateLocker noRedraw(list);
   FillFromSettingsList(list, texts.listName, "", true);

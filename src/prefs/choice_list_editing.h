@@ -2,8 +2,6 @@
 /// Adding, changing and deleting the entries of a choice list shown in a
 /// list box: the General page's object types and the Gear page's filters.
 
-#include <wx/bitmap.h>
-#include <wx/button.h>
 #include <wx/listbox.h>
 
 /// The list's name in table `settings` and the texts its page uses.
@@ -21,9 +19,6 @@ struct ChoiceListTexts {
 /// The list box of a preferences page: `widthInUnits` character units wide,
 /// 150 pixels high, single selection.
 wxListBox* CreatePreferencesList(wxWindow* page, wxWindowID id, int widthInUnits);
-
-/// A picture button of a preferences page (Plus or Minus).
-wxButton* CreatePreferencesButton(wxWindow* page, wxWindowID id, const wxBitmap& icon, const char* tooltip);
 
 /// Loads the entries in value order with nothing selected, in one update.
 void RefillChoiceList(wxListBox* list, const ChoiceListTexts& texts);

@@ -17,8 +17,7 @@ EquipmentDialog::EquipmentDialog(wxWindow* parent, const wxString& title, const 
       new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * wxGetApp().charUnit, -1), 0);
   descriptionField->SetStoredValue(description);
   descriptionField->SetMaxLength(kEquipmentDescriptionChars);
-  descriptionField->SetBackgroundColour(wxColour(135, 180, 100));
-  descriptionField->SetForegroundColour(kWindowText);
+  PaintField(descriptionField);
   AddRow("Description", descriptionField);
 }
 

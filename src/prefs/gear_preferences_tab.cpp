@@ -150,19 +150,18 @@ GearPreferencesTab::GearPreferencesTab(wxWindow* parent)
 
   scopeList = CreatePreferencesList(this, ID_SCOPE_LIST, 20);
   Refill(scopeList, kScopes);
-  wxButton* addScope = CreatePreferencesButton(this, ID_ADD_SCOPE, icons.plus, "Add a new scope");
-  wxButton* deleteScope =
-      CreatePreferencesButton(this, ID_DELETE_SCOPE, icons.minus, "Delete the currently selected scope");
+  wxButton* addScope = CreateIconButton(this, ID_ADD_SCOPE, icons.plus, "Add a new scope");
+  wxButton* deleteScope = CreateIconButton(this, ID_DELETE_SCOPE, icons.minus, "Delete the currently selected scope");
   cameraList = CreatePreferencesList(this, ID_CAMERA_LIST, 15);
   Refill(cameraList, kCameras);
-  wxButton* addCamera = CreatePreferencesButton(this, ID_ADD_CAMERA, icons.plus, "Add a new camera");
+  wxButton* addCamera = CreateIconButton(this, ID_ADD_CAMERA, icons.plus, "Add a new camera");
   wxButton* deleteCamera =
-      CreatePreferencesButton(this, ID_DELETE_CAMERA, icons.minus, "Delete the currently selected camera");
+      CreateIconButton(this, ID_DELETE_CAMERA, icons.minus, "Delete the currently selected camera");
   filterList = CreatePreferencesList(this, ID_FILTER_LIST, 15);
   RefillChoiceList(filterList, kFilters);
-  wxButton* addFilter = CreatePreferencesButton(this, ID_ADD_FILTER, icons.plus, "Add a new flter");
+  wxButton* addFilter = CreateIconButton(this, ID_ADD_FILTER, icons.plus, "Add a new flter");
   wxButton* deleteFilter =
-      CreatePreferencesButton(this, ID_DELETE_FILTER, icons.minus, "Delete the currently selected filter");
+      CreateIconButton(this, ID_DELETE_FILTER, icons.minus, "Delete the currently selected filter");
 
   auto* grid = new wxGridBagSizer(0, 0);
   auto put = [grid](wxWindow* window, int row, int column, int columns) {

@@ -44,13 +44,13 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
 
   objectTypeList = CreatePreferencesList(this, ID_OBJECT_TYPE_LIST, 20);
   RefillChoiceList(objectTypeList, kObjectTypes);
-  wxButton* add = CreatePreferencesButton(this, ID_ADD_OBJECT_TYPE, icons.plus, "Add a new object type");
+  wxButton* add = CreateIconButton(this, ID_ADD_OBJECT_TYPE, icons.plus, "Add a new object type");
   wxButton* remove =
-      CreatePreferencesButton(this, ID_DELETE_OBJECT_TYPE, icons.minus, "Delete the currently selected object type");
+      CreateIconButton(this, ID_DELETE_OBJECT_TYPE, icons.minus, "Delete the currently selected object type");
 
   intervalChoice = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                   wxCB_READONLY, wxDefaultValidator, "comboBox");
-  intervalChoice->SetBackgroundColour(kWindowGrey);
+  PaintDark(intervalChoice, false);
   for (int seconds = 1; seconds <= kLongestInterval; ++seconds) intervalChoice->Append(wxString::Format("%d", seconds));
   intervalChoice->SetSelection(IntervalChoiceIndex(settings->slideShowInterval));
 

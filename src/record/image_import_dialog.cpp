@@ -2,7 +2,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/gbsizer.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -24,8 +23,6 @@
 
 namespace {
 
-const wxColour kFieldGreen(135, 180, 100);
-
 template <typename Field>
 constexpr std::size_t BytesOf() {
   return Field::kMaxBytes;
@@ -36,11 +33,6 @@ wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
 /// The text the user sees in a field (without the escaping of GetValue).
 std::string ShownText(const wxTextCtrl* field) { return field->wxTextCtrl::GetValue().utf8_string(); }
 
-void Colour(wxWindow* window, const wxColour& background, bool whiteText) {
-  window->SetBackgroundColour(background);
-  if (whiteText) window->SetForegroundColour(kWindowText);
-}
-
 /// A button picture from the icon set; a blank one when the set is not
 /// loaded (a dialog built without the Resources folder still works).
 wxBitmap ButtonPicture(const wxBitmap& icon) {
@@ -48,14 +40,6 @@ wxBitmap ButtonPicture(const wxBitmap& icon) {
   wxImage blank(16, 16);
   blank.SetRGB(wxRect(0, 0, 16, 16), 80, 80, 80);
   return wxBitmap(blank);
-}
-
-/// The height of the client area of the monitor `window` is on.
-int ScreenClientHeight(const wxWindow* window) {
-  if (wxDisplay::GetCount() == 0) return 0;
-  int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
-  if (index == wxNOT_FOUND) index = 0;
-  return wxDisplay(static_cast<unsigned>(index)).GetClientArea().height;
 }
 
 }  // namespace
@@ -102,8 +86,9 @@ void ImageImportDialog::Build(wxWindow* parent, PendingPicture* pending) {
     std::string reason;
     if (!pending->Take(image, reason)) LogText(reason);
     UpdateSizeLabel();
-    preview->SetMinSize(FittingPreviewSize());
-    preview->SetSize(FittingPreviewSize());
+    const wxSize previewSize = FittingPreviewSize();
+    preview->SetMinSize(previewSize);
+    preview->SetSize(previewSize);
     preview->RebuildBitmap();
     GetSizer()->SetSizeHints(this);
     Fit();
@@ -128,12 +113,12 @@ void ImageImportDialog::CreateControls() {
 
   c.date = new wxDateEditCtrl(this, wxID_ANY);
   c.date->SetMaxLength(10);
-  Colour(c.date, kFieldGreen, true);
+  PaintField(c.date);
   c.date->SetValue(FromUtf8(importing ? EarliestFileDate(imagePath) : record->captureDate.str()));
 
   c.type =
       new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * unit, -1), wxCB_READONLY);
-  Colour(c.type, kFieldGreen, false);
+  PaintField(c.type, false);
   FillFromSettingsList(c.type, "type", record->type, true);
 
   c.phaseOfMoon = new wxBitmapComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
@@ -151,7 +136,7 @@ void ImageImportDialog::CreateControls() {
 
   c.catalogNumbers = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(10 * unit, -1));
   c.catalogNumbers->SetMaxLength(20);
-  Colour(c.catalogNumbers, kFieldGreen, true);
+  PaintField(c.catalogNumbers);
   c.catalogNumbers->SetToolTip("Enter the Messier, NGC, etc catalog numbers");
   LimitField(c.catalogNumbers, {20, BytesOf<decltype(record->catalogNumbers)>()});
   c.catalogNumbers->SetStoredValue(record->catalogNumbers.str());
@@ -159,7 +144,7 @@ void ImageImportDialog::CreateControls() {
   c.name = new wxNameLookupEditCtrl(this, c.catalogNumbers, nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     wxSize(18 * unit, -1));
   c.name->SetMaxLength(31);
-  Colour(c.name, kFieldGreen, true);
+  PaintField(c.name);
   c.name->SetToolTip(
       "Enter the common name, if there is one.\nDouble click to lookup the name based on the Catalog #.");
   LimitField(c.name, {31, BytesOf<decltype(record->name)>()});
@@ -167,7 +152,7 @@ void ImageImportDialog::CreateControls() {
 
   c.constellation =
       new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(8 * unit, -1), wxCB_READONLY);
-  Colour(c.constellation, kFieldGreen, false);
+  PaintField(c.constellation, false);
   c.name->SetConstellationCombo(c.constellation);
   FillFromSettingsList(c.constellation, "constellation", record->constellation, true);
 

@@ -1,7 +1,6 @@
 #include "viewer/image_viewer_dialog.h"
 
 #include <wx/dirdlg.h>
-#include <wx/display.h>
 #include <wx/sizer.h>
 
 #include <filesystem>
@@ -11,20 +10,13 @@
 #include "app/log.h"
 #include "app/skyfolio_app.h"
 #include "controls/desktop_launch.h"
+#include "controls/form_helpers.h"
 #include "controls/notices.h"
 #include "controls/picture_tools.h"
 #include "db/image_store.h"
 #include "viewer/picture_export.h"
 
 namespace {
-
-/// Height of the work area of the monitor that shows `window` (the primary
-/// one when it shows on none).
-int ScreenHeightFor(const wxWindow* window) {
-  int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
-  wxDisplay display(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
-  return display.GetClientArea().GetHeight();
-}
 
 std::string PictureFileOf(int id) { return ImageFilePath(wxGetApp().settings.dataFolder, id); }
 
@@ -106,7 +98,7 @@ bool ImageViewerDialog::LoadCurrentImage(float& zoom, PixelSize& size) {
   zoom = 1.0f;
   size = {};
   if (image) {
-    zoom = FittingZoom(image->GetHeight(), ScreenHeightFor(GetParent() ? GetParent() : this));
+    zoom = FittingZoom(image->GetHeight(), ScreenClientHeight(GetParent() ? GetParent() : this));
     size = ZoomedSize(SizeOf(*image), zoom);
   }
   return true;
