@@ -14,6 +14,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -299,8 +300,11 @@ void MainFrame::OnAbout(wxCommandEvent&) {
 
 void MainFrame::OnSlideshow(wxCommandEvent&) {
   // In the order shown, after any sort; the viewer takes the list over.
-  auto ids = std::make_unique<SlotArray>(256);
-  for (long row = 0; row < imageList->GetItemCount(); ++row) {
+  // Sized for every row at once: a full array searches all its slots for a
+  // free one each time it grows, which makes a long list slow to build.
+  const long rows = imageList->GetItemCount();
+  auto ids = std::make_unique<SlotArray>(static_cast<int>(std::max(256L, rows)));
+  for (long row = 0; row < rows; ++row) {
     ids->AppendId(listModel.RowId(static_cast<std::size_t>(row)));
   }
   auto* viewer = new ImageViewerDialog(this, std::move(ids));
@@ -358,7 +362,7 @@ bool SaveInBackground(wxWindow* parent, wxImage& picture, const std::string& pat
 bool IsShiftDown() { return shiftReader(); }
 void SetShiftReader(bool (*reader)()) { shiftReader = reader ? reader : ShiftFromKeyboard; }
 
-bool MainFrame::ImportImageFile(const std::string& path, bool copyLast) {
+bool MainFrame::ImportImageFile(const std::string& path, bool copyLast, wxImage* loaded) {
   if (!IsImageFileName(path)) {
     ShowNotice("That is not a supported image file type!", this);
     return false;
@@ -376,7 +380,13 @@ bool MainFrame::ImportImageFile(const std::string& path, bool copyLast) {
   }
   wxImage picture;
   {
-    std::unique_ptr<ImageImportDialog> dialog = OpenImportDialog(this, &record, path);
+    std::unique_ptr<ImageImportDialog> dialog;
+    if (loaded && loaded->IsOk()) {
+      dialog = std::make_unique<ImageImportDialog>(this, &record, path, *loaded);
+      *loaded = wxImage();  // the dialog's copy is the only one left
+    } else {
+      dialog = OpenImportDialog(this, &record, path);
+    }
     if (!dialog) return false;  // it has told the user
     if (dialog->ShowModal() != wxID_OK) return false;
     // The dialog lets go of the pixels, so the save writes them without
@@ -489,9 +499,10 @@ void MainFrame::OnPasteImage(wxCommandEvent&) {
     ShowNotice("Unable to save image file!", this);
     return;
   }
-  picture = wxImage();
   bitmap = wxBitmap();
-  ImportImageFile(path, copyLast);
+  // The file stays while the dialog is open; the dialog shows the picture
+  // already in memory rather than decode the file just written.
+  ImportImageFile(path, copyLast, &picture);
   std::remove(path.c_str());
 }
 

@@ -58,8 +58,10 @@ class MainFrame : public wxFrame {
   /// Imports the picture at `path` (UTF-8) through the record dialog: the row
   /// and its PNG file are stored together or not at all. With `copyLast` the
   /// dialog starts from the last record's values. False when nothing was
-  /// stored (refused, cancelled or failed; the user has been told).
-  bool ImportImageFile(const std::string& path, bool copyLast);
+  /// stored (refused, cancelled or failed; the user has been told). A
+  /// `loaded` picture with pixels is the one at `path`, already decoded: the
+  /// dialog takes it over (leaving `loaded` empty) rather than read the file.
+  bool ImportImageFile(const std::string& path, bool copyLast, wxImage* loaded = nullptr);
 
   /// The id of the selected row; 0 when none is selected.
   int SelectedImageId() const;
@@ -91,7 +93,6 @@ class MainFrame : public wxFrame {
   FilterControlValues ReadFilterControls() const;
   /// Inserts the record and writes its picture; shows what failed.
   bool StoreImport(ImageRecord& record, wxImage& picture);
-  void PasteClipboardPicture(bool copyLast);
   void EditImage(int id);
   /// Selects the row of record `id` and shows it, if the list has it.
   void SelectImageId(int id);
