@@ -202,8 +202,12 @@ void ImageViewer::OnRightDown(wxMouseEvent& event) {
 
 void ImageViewer::OnChar(wxKeyEvent& event) {
   ViewerKey key = ClassifyViewerKey(static_cast<int>(event.GetUnicodeKey()), event.GetKeyCode());
+  if (key == ViewerKey::Other) {
+    // Not ours: left to the dialog's navigation, and no repaint for it.
+    event.Skip();
+    return;
+  }
   if (sink) sink->ViewerKeyCommand(key);
-  if (key == ViewerKey::Other) event.Skip();
 }
 
 void ImageViewer::OnMenuCommand(wxCommandEvent& event) {

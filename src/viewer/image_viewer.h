@@ -12,7 +12,8 @@
 #include "viewer/viewer_rules.h"
 
 /// Receives what the canvas does not handle itself: the keyboard commands
-/// and the context menu's commands.
+/// (pause and zoom; other keys go on to the parent) and the context menu's
+/// commands.
 class ViewerCommandSink {
  public:
   virtual void ViewerKeyCommand(ViewerKey key) = 0;

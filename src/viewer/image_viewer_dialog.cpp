@@ -120,11 +120,8 @@ void ImageViewerDialog::OnTimer(wxTimerEvent&) {
 }
 
 void ImageViewerDialog::OnSize(wxSizeEvent& event) {
-  if (canvas) {
-    wxSize client = GetClientSize();
-    canvas->SetSize(0, 0, client.GetWidth(), client.GetHeight());
-    canvas->Refresh(false);
-  }
+  // The sizer gives the canvas the whole client area once this goes on.
+  if (canvas) canvas->Refresh(false);
   event.Skip();
 }
 
@@ -160,8 +157,8 @@ void ImageViewerDialog::ViewerKeyCommand(ViewerKey key) {
       canvas->SetZoom(ZoomStep(canvas->Zoom(), -1));
       break;
     case ViewerKey::Other:
-      canvas->SetZoom(ZoomStep(canvas->Zoom(), 0));
-      break;
+      // The canvas passes other keys on without calling here.
+      return;
   }
   canvas->Refresh(false);
 }
