@@ -1,8 +1,15 @@
 #include "controls/picture_rules.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -69,4 +76,30 @@ bool IsTemporaryPictureName(std::string_view fileName) {
   if (fileName.size() < 2 || fileName.front() != '.') return false;
   std::size_t marker = fileName.rfind(kPartialMarker);
   return marker != std::string_view::npos && marker > 1 && fileName.size() == marker + kPartialMarker.size() + 6;
+}
+
+CreatedFile CreateFileFromPattern(const std::string& pattern, int suffixLength, unsigned mode) {
+  CreatedFile file;
+  int error = 0;
+  {
+    // The library writes the unique part into the buffer it is given.
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    file.descriptor = ::mkostemps(name.data(), suffixLength, O_CLOEXEC);
+    if (file.descriptor < 0) {
+      error = errno;
+    } else {
+      ::fchmod(file.descriptor, static_cast<mode_t>(mode));
+      file.name = name.data();
+    }
+  }
+  // Kept for the caller's message past the buffer's release.
+  if (file.descriptor < 0) errno = error;
+  return file;
+}
+
+CreatedFile CreateTemporaryPictureFile(const std::string& finalPath) {
+  const std::filesystem::path target(finalPath);
+  const std::string pattern = (target.parent_path() / TemporaryPictureTemplate(target.filename().string())).string();
+  return CreateFileFromPattern(pattern, 0, 0644);
 }

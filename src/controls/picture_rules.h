@@ -61,6 +61,23 @@ class Orientation {
 /// its final name: "<final name>.partial-XXXXXX", hidden by a leading dot.
 std::string TemporaryPictureTemplate(std::string_view finalFileName);
 
+/// A file made afresh by CreateFileFromPattern: its open descriptor (-1 when
+/// none could be made) and its name.
+struct CreatedFile {
+  int descriptor = -1;
+  std::string name;
+};
+
+/// Creates a file no one else can have made first (O_EXCL, closed on exec)
+/// from `pattern`, whose "XXXXXX" just before the last `suffixLength`
+/// characters becomes a unique part, and gives it permission `mode`. On
+/// failure the descriptor is -1 and errno says why.
+CreatedFile CreateFileFromPattern(const std::string& pattern, int suffixLength, unsigned mode);
+
+/// A new file named from TemporaryPictureTemplate beside `finalPath`,
+/// readable by all like the picture it becomes.
+CreatedFile CreateTemporaryPictureFile(const std::string& finalPath);
+
 /// True for a file name made from TemporaryPictureTemplate: a leftover of a
 /// write that never finished.
 bool IsTemporaryPictureName(std::string_view fileName);

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -168,18 +167,13 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
     reason = "No picture to write to '" + path + "'";
     return false;
   }
-  fs::path target(path);
-  fs::path folder = target.parent_path();
-  std::string pattern = (folder / TemporaryPictureTemplate(target.filename().string())).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor < 0) {
+  const CreatedFile created = CreateTemporaryPictureFile(path);
+  if (created.descriptor < 0) {
     reason = ErrnoText("Cannot create a file beside", path);
     return false;
   }
-  std::string temporary(name.data());
-  ::fchmod(descriptor, 0644);
+  const int descriptor = created.descriptor;
+  const std::string& temporary = created.name;
 
   image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, kPngCompressionLevel);
   image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilterUp);
@@ -207,6 +201,6 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
     ::unlink(temporary.c_str());
     return false;
   }
-  SyncFolder(folder);
+  SyncFolder(fs::path(path).parent_path());
   return true;
 }

@@ -1,7 +1,5 @@
 #include "main/image_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,17 +154,15 @@ TidyReport TidyImageFolder(const std::string& dataFolder) {
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
                              std::string& reason) {
   reason.clear();
-  std::string pattern = (fs::path(folder) / (prefix + "XXXXXX" + suffix)).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  // mkstemps opens with O_CREAT | O_EXCL and mode 0600.
-  const int descriptor = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
-  if (descriptor < 0) {
+  // Only its owner may read it: it may hold what the user copied.
+  const CreatedFile created = CreateFileFromPattern((fs::path(folder) / (prefix + "XXXXXX" + suffix)).string(),
+                                                    static_cast<int>(suffix.size()), 0600);
+  if (created.descriptor < 0) {
     reason = "Cannot create a file in '" + folder + "': " + std::strerror(errno);
     return {};
   }
-  ::close(descriptor);
-  return std::string(name.data());
+  ::close(created.descriptor);
+  return created.name;
 }
 
 std::string UserTemporaryFolder() {
