@@ -40,6 +40,7 @@ const char* const kRecordGoneNotice =
 namespace {
 
 constexpr const char* kCatalogueDatabase = "db";
+constexpr const char* kCatalogueCharacterSet = "utf8mb4";
 constexpr const char* kCatalogueCollation = "utf8mb4_uca1400_as_ci";
 constexpr unsigned long kOldestServerVersion = 101000;
 
@@ -55,7 +56,7 @@ std::string clientOnlyFolder;
 // How the open connection was made, so it can be made again.
 bool serverMode = false;
 std::string serverOptionFile;
-std::string catalogueDatabase = "db";
+std::string catalogueDatabase = kCatalogueDatabase;
 
 DbOutcome lastOutcome = DbOutcome::Done;
 std::function<void(const std::string&)> noticeHandler;
@@ -71,7 +72,7 @@ std::string AbsoluteFolder(const std::string& folder) {
 
 bool HoldsCatalogue(const std::string& absoluteFolder) {
   std::error_code error;
-  return fs::is_directory(fs::path(absoluteFolder) / "db", error);
+  return fs::is_directory(fs::path(absoluteFolder) / kCatalogueDatabase, error);
 }
 
 int TakeLock(const std::string& absoluteFolder, std::string& errorText) {
@@ -153,6 +154,11 @@ void EndServer() {
   }
 }
 
+// The tables take the database's character set and collation.
+std::string CharacterSetClause() {
+  return std::string("character set ") + kCatalogueCharacterSet + " collate " + kCatalogueCollation;
+}
+
 // The first column of the first row, or "" (also for NULL).
 std::string FirstValue(MYSQL* handle, const char* sql) {
   std::string value;
@@ -211,7 +217,7 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
     errorText = "Out of memory for the database connection.";
     return nullptr;
   }
-  mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  mysql_options(handle, MYSQL_SET_CHARSET_NAME, kCatalogueCharacterSet);
   std::vector<std::pair<std::string, std::string>> tlsOptions;
   if (server) {
     tlsOptions = TlsOptions(optionFile);
@@ -257,14 +263,15 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
       errorText = mysql_error(handle);
     // An option file may name another character set; the program's texts
     // are UTF-8 throughout.
-    if (errorText.empty() && mysql_set_character_set(handle, "utf8mb4") != 0) errorText = mysql_error(handle);
+    if (errorText.empty() && mysql_set_character_set(handle, kCatalogueCharacterSet) != 0)
+      errorText = mysql_error(handle);
     if (!errorText.empty()) {
       mysql_close(handle);
       return nullptr;
     }
   }
   // Literals in statements compare the way the tables' columns do.
-  if (mysql_query(handle, "SET collation_connection = utf8mb4_uca1400_as_ci") != 0) {
+  if (mysql_query(handle, ("SET collation_connection = " + std::string(kCatalogueCollation)).c_str()) != 0) {
     errorText = mysql_error(handle);
     mysql_close(handle);
     return nullptr;
@@ -383,8 +390,8 @@ std::vector<std::string> EmbeddedServerArguments(const std::string& absoluteData
       // created or altered then leaves a catalogue that opens again.
       "--innodb-file-per-table=0",
       "--innodb-log-file-size=16M",
-      "--character-set-server=utf8mb4",
-      "--collation-server=utf8mb4_uca1400_as_ci",
+      std::string("--character-set-server=") + kCatalogueCharacterSet,
+      std::string("--collation-server=") + kCatalogueCollation,
   };
 }
 
@@ -614,8 +621,8 @@ int CreateCatalogue(const std::string& dataFolder, const std::string& schemaSql,
   MYSQL* handle = OpenConnection(false, "", nullptr, CLIENT_MULTI_STATEMENTS, errorText);
   int status = handle ? 0 : 1;
   if (handle) {
-    if (mysql_query(handle, "create database db character set utf8mb4 collate utf8mb4_uca1400_as_ci") != 0 ||
-        mysql_select_db(handle, kCatalogueDatabase) != 0) {
+    std::string create = std::string("create database ") + kCatalogueDatabase + " " + CharacterSetClause();
+    if (mysql_query(handle, create.c_str()) != 0 || mysql_select_db(handle, kCatalogueDatabase) != 0) {
       errorText = mysql_error(handle);
       status = 1;
     } else {
@@ -635,9 +642,9 @@ int CreateServerCatalogue(const std::string& optionFile, const std::string& sche
   int status = handle ? 0 : 1;
   if (handle && FirstValue(handle, "select database()").empty()) {
     // No database named: the catalogue's usual one.
-    if (mysql_query(handle, "create database if not exists db character set utf8mb4 collate utf8mb4_uca1400_as_ci") !=
-            0 ||
-        mysql_select_db(handle, kCatalogueDatabase) != 0) {
+    std::string create =
+        std::string("create database if not exists ") + kCatalogueDatabase + " " + CharacterSetClause();
+    if (mysql_query(handle, create.c_str()) != 0 || mysql_select_db(handle, kCatalogueDatabase) != 0) {
       errorText = mysql_error(handle);
       status = 1;
     }
@@ -650,7 +657,7 @@ int CreateServerCatalogue(const std::string& optionFile, const std::string& sche
     if (tables != "0") {
       errorText = "The database '" + database + "' on the server already holds a catalogue; it was left untouched.";
       status = 1;
-    } else if (mysql_query(handle, "alter database character set utf8mb4 collate utf8mb4_uca1400_as_ci") != 0) {
+    } else if (mysql_query(handle, ("alter database " + CharacterSetClause()).c_str()) != 0) {
       // The tables take the database's collation.
       errorText = mysql_error(handle);
       status = 1;
