@@ -161,14 +161,9 @@ std::string CharacterSetClause() {
 
 // The first column of the first row, or "" (also for NULL).
 std::string FirstValue(MYSQL* handle, const char* sql) {
-  std::string value;
-  if (mysql_query(handle, sql) != 0) return value;
-  if (MYSQL_RES* result = mysql_store_result(handle)) {
-    if (MYSQL_ROW row = mysql_fetch_row(result))
-      if (row[0]) value = row[0];
-    mysql_free_result(result);
-  }
-  return value;
+  std::string ignored;
+  ResultSet result = DbQueryOn(handle, sql, ignored);
+  return result.Next() ? std::string(result.Text(0)) : std::string();
 }
 
 // The TLS options ("ssl-ca", "ssl-verify-server-cert"...) that the option
@@ -207,11 +202,21 @@ const char* TlsValue(const std::vector<std::pair<std::string, std::string>>& opt
 // again is not mistaken for an edit of a deleted row.
 constexpr unsigned long kSharedConnectionFlags = CLIENT_FOUND_ROWS;
 
+// Literals in statements compare the way the tables' columns do.
+int SetCollation(MYSQL* handle, std::string& errorText) {
+  if (mysql_query(handle, ("SET collation_connection = " + std::string(kCatalogueCollation)).c_str()) != 0) {
+    errorText = mysql_error(handle);
+    return 1;
+  }
+  return 0;
+}
+
 // Embedded mode: database `database` of the in-process server. Server mode:
 // the server and database of the option files (`database` when they name
-// none and it is given).
+// none and it is given). `databaseName`, when given and `database` is,
+// receives the name of the database the connection uses.
 MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* database, unsigned long flags,
-                      std::string& errorText) {
+                      std::string& errorText, std::string* databaseName = nullptr) {
   MYSQL* handle = mysql_init(nullptr);
   if (!handle) {
     errorText = "Out of memory for the database connection.";
@@ -258,21 +263,29 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
       return nullptr;
     }
     errorText = ServerVersionProblem(mysql_get_server_info(handle), mysql_get_server_version(handle));
-    if (errorText.empty() && FirstValue(handle, "select database()").empty() && database &&
-        mysql_select_db(handle, database) != 0)
-      errorText = mysql_error(handle);
     // An option file may name another character set; the program's texts
-    // are UTF-8 throughout.
+    // are UTF-8 throughout. Set first, so the database's name below reads
+    // in UTF-8 too.
     if (errorText.empty() && mysql_set_character_set(handle, kCatalogueCharacterSet) != 0)
       errorText = mysql_error(handle);
+    std::string used;
+    if (errorText.empty() && database) {
+      used = FirstValue(handle, "select database()");
+      if (used.empty()) {
+        if (mysql_select_db(handle, database) != 0) errorText = mysql_error(handle);
+        used = database;
+      }
+    }
     if (!errorText.empty()) {
       mysql_close(handle);
       return nullptr;
     }
+    if (databaseName) *databaseName = used;
+  } else if (databaseName && database) {
+    // The embedded connection was made to this database or not at all.
+    *databaseName = database;
   }
-  // Literals in statements compare the way the tables' columns do.
-  if (mysql_query(handle, ("SET collation_connection = " + std::string(kCatalogueCollation)).c_str()) != 0) {
-    errorText = mysql_error(handle);
+  if (SetCollation(handle, errorText) != 0) {
     mysql_close(handle);
     return nullptr;
   }
@@ -281,8 +294,10 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
 
 // The shared connection; remembers the catalogue database's name.
 MYSQL* OpenCatalogueConnection(std::string& errorText) {
-  MYSQL* handle = OpenConnection(serverMode, serverOptionFile, kCatalogueDatabase, kSharedConnectionFlags, errorText);
-  if (handle) catalogueDatabase = FirstValue(handle, "select database()");
+  std::string database;
+  MYSQL* handle =
+      OpenConnection(serverMode, serverOptionFile, kCatalogueDatabase, kSharedConnectionFlags, errorText, &database);
+  if (handle) catalogueDatabase = database;
   return handle;
 }
 
@@ -443,7 +458,7 @@ int DbConnect(const CatalogueLocation& location, std::string& errorText) {
     if (connection && FirstValue(connection,
                                  "select count(*) from information_schema.tables "
                                  "where table_schema = database() and table_name = 'settings'") != "1") {
-      errorText = "The database '" + FirstValue(connection, "select database()") +
+      errorText = "The database '" + catalogueDatabase +
                   "' on the server holds no catalogue: create one with skyfolio-create-catalogue --server.";
       mysql_close(connection);
       connection = nullptr;
@@ -481,6 +496,13 @@ int DbClose() {
   EndServer();
   ReleaseLock();
   return 0;
+}
+
+int DbResetSideSession(MYSQL* handle) {
+  std::string errorText;
+  int status = mysql_set_character_set(handle, kCatalogueCharacterSet) == 0 ? SetCollation(handle, errorText) : 1;
+  if (mysql_select_db(handle, catalogueDatabase.c_str()) != 0) status = 1;
+  return status;
 }
 
 MYSQL* DbOpenSideConnection(std::string& errorText) {
@@ -574,6 +596,31 @@ ResultSet DbQuery(std::string_view sql) {
   return ResultSet(result);
 }
 
+namespace {
+
+int SendOn(MYSQL* handle, std::string_view sql, std::string& errorText) {
+  if (sql.empty() || mysql_real_query(handle, sql.data(), sql.size()) != 0) {
+    errorText = sql.empty() ? "A statement could not be built." : mysql_error(handle);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int DbExecuteOn(MYSQL* handle, std::string_view sql, std::string& errorText) {
+  if (SendOn(handle, sql, errorText) != 0) return 1;
+  if (MYSQL_RES* result = mysql_store_result(handle)) mysql_free_result(result);
+  return 0;
+}
+
+ResultSet DbQueryOn(MYSQL* handle, std::string_view sql, std::string& errorText) {
+  if (SendOn(handle, sql, errorText) != 0) return ResultSet();
+  ResultSet result(mysql_store_result(handle));
+  if (!result) errorText = mysql_error(handle);
+  return result;
+}
+
 ResultSet::ResultSet(MYSQL_RES* result) : result(result) {}
 
 bool ResultSet::Next() {
@@ -640,7 +687,8 @@ int CreateServerCatalogue(const std::string& optionFile, const std::string& sche
   if (StartClientOnlyServer(errorText) != 0) return 1;
   MYSQL* handle = OpenConnection(true, optionFile, nullptr, CLIENT_MULTI_STATEMENTS, errorText);
   int status = handle ? 0 : 1;
-  if (handle && FirstValue(handle, "select database()").empty()) {
+  std::string database = handle ? FirstValue(handle, "select database()") : std::string();
+  if (handle && database.empty()) {
     // No database named: the catalogue's usual one.
     std::string create =
         std::string("create database if not exists ") + kCatalogueDatabase + " " + CharacterSetClause();
@@ -648,9 +696,9 @@ int CreateServerCatalogue(const std::string& optionFile, const std::string& sche
       errorText = mysql_error(handle);
       status = 1;
     }
+    database = kCatalogueDatabase;
   }
   if (status == 0) {
-    std::string database = FirstValue(handle, "select database()");
     std::string tables = FirstValue(handle,
                                     "select count(*) from information_schema.tables where table_schema = database() "
                                     "and table_name in ('image','scope','camera','settings')");

@@ -102,6 +102,11 @@ MYSQL* DbHandle();
 /// before DbClose.
 MYSQL* DbOpenSideConnection(std::string& errorText);
 
+/// Puts a side connection's session back as DbOpenSideConnection made it
+/// after statements that may have changed it ("set names", "use"): the
+/// program's character set and collation, the catalogue's database.
+int DbResetSideSession(MYSQL* handle);
+
 /// The name of the catalogue's database: "db" embedded, the option files'
 /// database (or "db") on a server.
 const std::string& DbCatalogueDatabase();
@@ -153,6 +158,17 @@ class ResultSet {
 /// connection broke is sent once more on a new connection; anything else is
 /// treated as DbExecute treats a change.
 ResultSet DbQuery(std::string_view sql);
+
+/// Sends one statement on `handle` (a side or tool connection, not the
+/// shared one): no reconnection, no outcome recorded. Any result is read and
+/// discarded. On failure `errorText` holds the server's message, or says that
+/// an empty statement (one FormatSql could not build) was not sent.
+int DbExecuteOn(MYSQL* handle, std::string_view sql, std::string& errorText);
+
+/// As DbExecuteOn, keeping the whole result; invalid when the statement
+/// failed or produced no result set (`errorText` then holds the server's
+/// message, empty for a statement without rows).
+ResultSet DbQueryOn(MYSQL* handle, std::string_view sql, std::string& errorText);
 
 /// The server's options, the same for the program and for the catalogue
 /// tool: a catalogue opened with other options may not survive a crash.

@@ -1,6 +1,7 @@
 #include "prefs/sql_console.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/text_util.h"
 #include "db/catalogue_db.h"
@@ -23,19 +24,19 @@ std::string_view ConsoleResult::ShownText(std::size_t row, std::size_t column) c
 void ConsoleResult::Clear() {
   rows.clear();
   columns.clear();
-  result.reset();
+  result = ResultSet();
 }
 
-void ConsoleResult::Take(MYSQL_RES* stored) {
+void ConsoleResult::Take(ResultSet stored) {
   Clear();
-  result.reset(stored);
-  if (!stored) return;
-  unsigned count = mysql_num_fields(stored);
-  const MYSQL_FIELD* fields = mysql_fetch_fields(stored);
+  result = std::move(stored);
+  if (!result) return;
+  unsigned count = result.FieldCount();
+  const MYSQL_FIELD* fields = result.Fields();
   columns.reserve(count);
   for (unsigned i = 0; i < count; ++i) columns.emplace_back(fields[i].name ? fields[i].name : "");
-  rows.reserve(static_cast<std::size_t>(mysql_num_rows(stored)));
-  while (MYSQL_ROW row = mysql_fetch_row(stored)) rows.push_back(row);
+  rows.reserve(static_cast<std::size_t>(result.RowCount()));
+  while (result.Next()) rows.push_back(result.CurrentRow());
 }
 
 SqlConsole::~SqlConsole() { Disconnect(); }
@@ -88,9 +89,9 @@ ConsoleRun SqlConsole::Run(std::string_view typed) {
 bool SqlConsole::RunStatement(const std::string& statement, ConsoleRun& run) {
   if (mysql_real_query(connection, statement.data(), statement.size()) != 0) return false;
   for (;;) {
-    MYSQL_RES* stored = mysql_store_result(connection);
+    ResultSet stored(mysql_store_result(connection));
     if (stored) {
-      result.Take(stored);
+      result.Take(std::move(stored));
     } else if (mysql_field_count(connection) != 0) {
       return false;  // the rows could not be fetched
     } else {
@@ -110,18 +111,13 @@ bool SqlConsole::RunStatement(const std::string& statement, ConsoleRun& run) {
 // transaction and autocommit state with every answer, so those two cost a
 // statement only when they need one.
 void SqlConsole::RestoreSession(bool onlyReads) {
-  auto execute = [this](const char* sql) {
-    if (mysql_query(connection, sql) == 0) {
-      if (MYSQL_RES* stray = mysql_store_result(connection)) mysql_free_result(stray);
-    }
-  };
-  if (connection->server_status & SERVER_STATUS_IN_TRANS) execute("commit");
-  if (!(connection->server_status & SERVER_STATUS_AUTOCOMMIT)) execute("set autocommit=1");
-  // Reads leave database and character set as they were: two statements saved
-  // on every select.
+  std::string ignored;
+  if (connection->server_status & SERVER_STATUS_IN_TRANS) DbExecuteOn(connection, "commit", ignored);
+  if (!(connection->server_status & SERVER_STATUS_AUTOCOMMIT)) DbExecuteOn(connection, "set autocommit=1", ignored);
+  // Reads leave database and character set as they were: the statements
+  // that set them again are saved on every select.
   if (onlyReads) return;
-  execute("set names utf8mb4 collate utf8mb4_uca1400_as_ci");
-  mysql_select_db(connection, DbCatalogueDatabase().c_str());
+  DbResetSideSession(connection);
 }
 
 std::string ConsoleStatusText(const ConsoleRun& run, const ConsoleResult& result) {

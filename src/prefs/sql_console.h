@@ -5,10 +5,11 @@
 #include <mysql.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "db/catalogue_db.h"
 
 /// The result table of the last statement that returned one. Rows stay in
 /// the server library's stored result; only a pointer per row is kept, so a
@@ -18,7 +19,7 @@ class ConsoleResult {
   /// What a NULL cell shows, so it cannot be taken for an empty text.
   static constexpr const char* kNullText = "(NULL)";
 
-  bool HasTable() const { return result != nullptr; }
+  bool HasTable() const { return result.IsValid(); }
   std::size_t ColumnCount() const { return columns.size(); }
   const std::string& ColumnName(std::size_t column) const { return columns[column]; }
   std::size_t RowCount() const { return rows.size(); }
@@ -32,13 +33,10 @@ class ConsoleResult {
 
   void Clear();
   /// Takes over a stored result and indexes its rows.
-  void Take(MYSQL_RES* stored);
+  void Take(ResultSet stored);
 
  private:
-  struct Free {
-    void operator()(MYSQL_RES* r) const { mysql_free_result(r); }
-  };
-  std::unique_ptr<MYSQL_RES, Free> result;
+  ResultSet result;
   std::vector<std::string> columns;
   std::vector<MYSQL_ROW> rows;
 };

@@ -1,12 +1,11 @@
 #include "transfer/catalogue_transfer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <system_error>
-
-#include <filesystem>
 
 #include "app/folders.h"
 #include "db/catalogue_db.h"
@@ -26,25 +25,6 @@ const char* const kStagingFolderName = ".skyfolio-export-incomplete";
 // Rows per insert statement on import: few round trips, statements of a few
 // hundred kilobytes at most.
 const std::size_t kRowsPerInsert = 200;
-
-int RunOn(MYSQL* handle, const std::string& sql, std::string& errorText) {
-  if (sql.empty() || mysql_real_query(handle, sql.data(), sql.size()) != 0) {
-    errorText = sql.empty() ? "A statement could not be built." : mysql_error(handle);
-    return 1;
-  }
-  if (MYSQL_RES* result = mysql_store_result(handle)) mysql_free_result(result);
-  return 0;
-}
-
-ResultSet QueryOn(MYSQL* handle, const std::string& sql, std::string& errorText) {
-  if (sql.empty() || mysql_real_query(handle, sql.data(), sql.size()) != 0) {
-    errorText = sql.empty() ? "A statement could not be built." : mysql_error(handle);
-    return ResultSet();
-  }
-  ResultSet result(mysql_store_result(handle));
-  if (!result) errorText = mysql_error(handle);
-  return result;
-}
 
 bool Cancelled(const ExportOptions& options) { return options.cancel && options.cancel->load(); }
 
@@ -81,7 +61,7 @@ int WriteFile(const fs::path& path, const std::string& content, std::string& err
 // as CSV lines, and its ids.
 int ExportTable(MYSQL* handle, const std::string& table, std::string& json, std::string* csv, std::vector<int>* ids,
                 long& count, std::string& errorText) {
-  ResultSet rows = QueryOn(handle, FormatSql("select * from %s order by id", {SqlFragment(table)}), errorText);
+  ResultSet rows = DbQueryOn(handle, FormatSql("select * from %s order by id", {SqlFragment(table)}), errorText);
   if (!rows) {
     errorText = "Cannot read table " + table + ": " + errorText;
     return 1;
@@ -148,8 +128,8 @@ int PlacePicture(const fs::path& from, const fs::path& to, bool& tryLinks, Expor
 
 int Export(MYSQL* handle, const std::string& dataFolder, const fs::path& staging, const ExportOptions& options,
            ExportSummary& summary, std::string& errorText) {
-  std::string json = "{\n  \"format\": " + JsonQuote(kFormatName) + ",\n  \"formatVersion\": " +
-                     std::to_string(kFormatVersion);
+  std::string json =
+      "{\n  \"format\": " + JsonQuote(kFormatName) + ",\n  \"formatVersion\": " + std::to_string(kFormatVersion);
   std::string csv = kUtf8ByteOrderMark;
   std::vector<int> imageIds;
   long* counts[] = {&summary.images, &summary.scopes, &summary.cameras, &summary.settings};
@@ -283,7 +263,8 @@ std::string ExportSummaryText(const ExportSummary& summary, const std::string& o
   for (const std::string& name : summary.picturesWithoutRow) {
     if (shown++ < listLimit) text << "Picture without an image row: " << name << "\n";
   }
-  if (shown > listLimit) text << "... and " << shown - listLimit << " more pictures without a row (see catalogue.json).\n";
+  if (shown > listLimit)
+    text << "... and " << shown - listLimit << " more pictures without a row (see catalogue.json).\n";
   return text.str();
 }
 
@@ -327,7 +308,7 @@ int ReadExport(const std::string& inFolder, JsonValue& document, std::string& er
 
 std::vector<std::string> ColumnsOf(MYSQL* handle, const std::string& table, std::string& errorText) {
   std::vector<std::string> names;
-  ResultSet result = QueryOn(handle, FormatSql("select * from %s limit 0", {SqlFragment(table)}), errorText);
+  ResultSet result = DbQueryOn(handle, FormatSql("select * from %s limit 0", {SqlFragment(table)}), errorText);
   if (!result) return names;
   const MYSQL_FIELD* fields = result.Fields();
   for (unsigned c = 0; c < result.FieldCount(); ++c) names.emplace_back(fields[c].name, fields[c].name_length);
@@ -354,7 +335,8 @@ int RowValues(const JsonValue& row, const std::string& table, const std::vector<
     } else if (value->kind == JsonValue::Kind::String || value->kind == JsonValue::Kind::Number) {
       values += FormatSql("'%s'", {value->text});
     } else {
-      errorText = "Table " + table + " of the export has a value of column '" + columns[c] + "' that is no text or number.";
+      errorText =
+          "Table " + table + " of the export has a value of column '" + columns[c] + "' that is no text or number.";
       return 1;
     }
   }
@@ -380,7 +362,7 @@ int InsertRows(MYSQL* handle, const std::string& table, const JsonValue& rows, s
     statement += pending ? "," : head;
     statement += values;
     if (++pending == kRowsPerInsert || i + 1 == rows.items.size()) {
-      if (RunOn(handle, statement, errorText) != 0) {
+      if (DbExecuteOn(handle, statement, errorText) != 0) {
         errorText = "Cannot insert the rows of table " + table + ": " + errorText;
         return 1;
       }
@@ -395,7 +377,7 @@ int FillTables(MYSQL* handle, const JsonValue& document, ImportSummary& summary,
   std::string version;
   bool hadVersion = false;
   {
-    ResultSet result = QueryOn(handle, "select value from settings where name='Version' order by id", errorText);
+    ResultSet result = DbQueryOn(handle, "select value from settings where name='Version' order by id", errorText);
     if (result && result.Next()) {
       version = std::string(result.Text(0));
       hadVersion = true;
@@ -404,19 +386,21 @@ int FillTables(MYSQL* handle, const JsonValue& document, ImportSummary& summary,
   long* counts[] = {&summary.images, &summary.scopes, &summary.cameras, &summary.settings};
   for (std::size_t t = 0; t < TransferTables().size(); ++t) {
     const std::string& table = TransferTables()[t];
-    if (RunOn(handle, FormatSql("delete from %s", {SqlFragment(table)}), errorText) != 0) return 1;
+    if (DbExecuteOn(handle, FormatSql("delete from %s", {SqlFragment(table)}), errorText) != 0) return 1;
     const JsonValue& rows = *document.Find(table);
     if (InsertRows(handle, table, rows, errorText) != 0) return 1;
     *counts[t] = static_cast<long>(rows.items.size());
   }
   if (hadVersion) {
-    if (RunOn(handle, FormatSql("update settings set value='%s' where name='Version'", {version}), errorText) != 0) {
+    if (DbExecuteOn(handle, FormatSql("update settings set value='%s' where name='Version'", {version}), errorText) !=
+        0) {
       return 1;
     }
     if (mysql_affected_rows(handle) == 0) {
-      ResultSet present = QueryOn(handle, "select count(*) from settings where name='Version'", errorText);
+      ResultSet present = DbQueryOn(handle, "select count(*) from settings where name='Version'", errorText);
       if (present && present.Next() && present.Int(0) == 0 &&
-          RunOn(handle, FormatSql("insert into settings(name,value) values ('Version','%s')", {version}), errorText) != 0) {
+          DbExecuteOn(handle, FormatSql("insert into settings(name,value) values ('Version','%s')", {version}),
+                      errorText) != 0) {
         return 1;
       }
     }
@@ -431,19 +415,19 @@ int CheckExportFolder(const std::string& inFolder, std::string& errorText) {
   return ReadExport(inFolder, document, errorText);
 }
 
-int ImportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::string& inFolder,
-                    ImportSummary& summary, std::string& errorText) {
+int ImportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::string& inFolder, ImportSummary& summary,
+                    std::string& errorText) {
   summary = ImportSummary();
   errorText.clear();
   JsonValue document;
   if (ReadExport(inFolder, document, errorText) != 0) return 1;
-  if (RunOn(handle, "start transaction", errorText) != 0) return 1;
+  if (DbExecuteOn(handle, "start transaction", errorText) != 0) return 1;
   if (FillTables(handle, document, summary, errorText) != 0) {
     std::string ignored;
-    RunOn(handle, "rollback", ignored);
+    DbExecuteOn(handle, "rollback", ignored);
     return 1;
   }
-  if (RunOn(handle, "commit", errorText) != 0) return 1;
+  if (DbExecuteOn(handle, "commit", errorText) != 0) return 1;
 
   bool ok = true;
   fs::path from = fs::path(inFolder) / kImagesFolderName;
