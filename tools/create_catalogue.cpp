@@ -6,27 +6,12 @@
 // The schema defaults to schema.sql beside this program. A folder or
 // database that already holds a catalogue is left untouched.
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/folders.h"
 #include "db/catalogue_db.h"
-
-namespace {
-
-std::string OwnFolder() {
-  char path[4096];
-  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  return ApplicationFolderFromExecutable(std::string(path, static_cast<std::size_t>(length)));
-}
-
-}  // namespace
+#include "tool_support.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -46,26 +31,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::size_t schemaIndex = server ? 0 : 1;
-  std::string schemaPath =
-      arguments.size() > schemaIndex ? arguments[schemaIndex] : JoinPath(OwnFolder(), "schema.sql");
-  std::ifstream in(schemaPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "Cannot read the schema '%s'.\n", schemaPath.c_str());
-    return 1;
-  }
-  std::ostringstream schema;
-  schema << in.rdbuf();
+  std::string schemaPath = arguments.size() > schemaIndex ? arguments[schemaIndex] : DefaultSchemaPath();
+  std::string schema;
+  if (ReadSchema(schemaPath, schema) != 0) return 1;
 
   std::string errorText;
   if (server) {
-    if (CreateServerCatalogue(optionFile, schema.str(), errorText) != 0) {
+    if (CreateServerCatalogue(optionFile, schema, errorText) != 0) {
       std::fprintf(stderr, "%s\n", errorText.c_str());
       return 1;
     }
     std::printf("Created a new catalogue on the database server.\n");
     return 0;
   }
-  if (CreateCatalogue(arguments[0], schema.str(), errorText) != 0) {
+  if (CreateCatalogue(arguments[0], schema, errorText) != 0) {
     std::fprintf(stderr, "%s\n", errorText.c_str());
     return 1;
   }

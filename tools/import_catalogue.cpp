@@ -8,22 +8,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/folders.h"
 #include "db/catalogue_db.h"
+#include "tool_support.h"
 #include "transfer/catalogue_transfer.h"
+#include "transfer/transfer_formats.h"
 
 namespace {
-
-std::string OwnFolder() {
-  char path[4096];
-  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  return ApplicationFolderFromExecutable(std::string(path, static_cast<std::size_t>(length)));
-}
 
 // The process's one embedded server ends with CreateCatalogue, so the new
 // catalogue is made in a child process and filled in this one.
@@ -56,26 +48,22 @@ int main(int argc, char** argv) {
   std::string dataFolder = argv[1];
   std::string inFolder = argv[2];
   std::string errorText;
-  if (CheckExportFolder(inFolder, errorText) != 0) {
+  // Read once: the import takes the same document.
+  JsonValue document;
+  if (CheckExportFolder(inFolder, document, errorText) != 0) {
     std::fprintf(stderr, "%s\n", errorText.c_str());
     return 1;
   }
-  std::string schemaPath = argc == 4 ? argv[3] : JoinPath(OwnFolder(), "schema.sql");
-  std::ifstream in(schemaPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "Cannot read the schema '%s'.\n", schemaPath.c_str());
-    return 1;
-  }
-  std::ostringstream schema;
-  schema << in.rdbuf();
-  if (CreateInChild(dataFolder, schema.str()) != 0) return 1;
+  std::string schema;
+  if (ReadSchema(argc == 4 ? argv[3] : DefaultSchemaPath(), schema) != 0) return 1;
+  if (CreateInChild(dataFolder, schema) != 0) return 1;
 
   if (DbConnect(dataFolder, errorText) != 0) {
     std::fprintf(stderr, "%s\n", errorText.c_str());
     return 1;
   }
   ImportSummary summary;
-  int status = ImportCatalogue(DbHandle(), dataFolder, inFolder, summary, errorText);
+  int status = ImportCatalogue(DbHandle(), dataFolder, inFolder, document, summary, errorText);
   DbClose();
   if (status != 0) {
     std::fprintf(stderr, "%s\nThe new catalogue in '%s' is incomplete; delete it before trying again.\n",
@@ -83,7 +71,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("Imported %ld images, %ld telescopes, %ld cameras, %ld settings rows and %ld pictures into '%s'.\n",
-              summary.images, summary.scopes, summary.cameras, summary.settings, summary.pictures,
-              dataFolder.c_str());
+              summary.images, summary.scopes, summary.cameras, summary.settings, summary.pictures, dataFolder.c_str());
   return 0;
 }

@@ -412,15 +412,25 @@ int FillTables(MYSQL* handle, const JsonValue& document, ImportSummary& summary,
 
 int CheckExportFolder(const std::string& inFolder, std::string& errorText) {
   JsonValue document;
+  return CheckExportFolder(inFolder, document, errorText);
+}
+
+int CheckExportFolder(const std::string& inFolder, JsonValue& document, std::string& errorText) {
   return ReadExport(inFolder, document, errorText);
 }
 
 int ImportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::string& inFolder, ImportSummary& summary,
                     std::string& errorText) {
   summary = ImportSummary();
-  errorText.clear();
   JsonValue document;
   if (ReadExport(inFolder, document, errorText) != 0) return 1;
+  return ImportCatalogue(handle, dataFolder, inFolder, document, summary, errorText);
+}
+
+int ImportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::string& inFolder,
+                    const JsonValue& document, ImportSummary& summary, std::string& errorText) {
+  summary = ImportSummary();
+  errorText.clear();
   if (DbExecuteOn(handle, "start transaction", errorText) != 0) return 1;
   if (FillTables(handle, document, summary, errorText) != 0) {
     std::string ignored;

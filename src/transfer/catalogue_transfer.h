@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+struct JsonValue;
+
 /// The tables an export holds, in the order it writes them.
 const std::vector<std::string>& TransferTables();
 
@@ -64,6 +66,10 @@ std::string ExportSummaryText(const ExportSummary& summary, const std::string& o
 /// Checks that `inFolder` holds a readable export before anything is created.
 int CheckExportFolder(const std::string& inFolder, std::string& errorText);
 
+/// As above, handing back the export's catalogue.json, read and checked, for
+/// the ImportCatalogue that follows.
+int CheckExportFolder(const std::string& inFolder, JsonValue& document, std::string& errorText);
+
 struct ImportSummary {
   long images = 0;
   long scopes = 0;
@@ -76,5 +82,9 @@ struct ImportSummary {
 /// `inFolder`, keeping every row's id, in one transaction, then puts the
 /// export's pictures into `dataFolder`'s Images folder. The catalogue's own
 /// "Version" row is kept: its tables are the ones this release created.
+int ImportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::string& inFolder, ImportSummary& summary,
+                    std::string& errorText);
+
+/// As above, with the export's catalogue.json as CheckExportFolder read it.
 int ImportCatalogue(MYSQL* handle, const std::string& dataFolder, const std::string& inFolder,
-                    ImportSummary& summary, std::string& errorText);
+                    const JsonValue& document, ImportSummary& summary, std::string& errorText);
