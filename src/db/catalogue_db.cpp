@@ -352,14 +352,6 @@ Sent Send(std::string_view sql, MYSQL_RES*& result) {
   return Sent::Lost;
 }
 
-// A statement that only reads, so sending it again cannot change anything.
-bool IsPlainRead(std::string_view sql) {
-  std::size_t start = sql.find_first_not_of(" \t\r\n(");
-  if (start == std::string_view::npos) return false;
-  std::string_view word = sql.substr(start, 6);
-  return EqualsNoCase(word, "select") || EqualsNoCase(sql.substr(start, 4), "show");
-}
-
 // A change whose connection broke on the way: the server may have stored it
 // or not, and only the user can tell whether to make it again.
 void ReportUnknownWrite() {
@@ -577,7 +569,7 @@ ResultSet DbQuery(std::string_view sql) {
   MYSQL_RES* result = nullptr;
   Sent sent = Send(sql, result);
   if (sent == Sent::Lost) {
-    if (!IsPlainRead(sql)) {
+    if (!OnlyReads(sql)) {
       ReportUnknownWrite();
       return ResultSet();
     }

@@ -154,9 +154,9 @@ class ResultSet {
 };
 
 /// Runs a statement and stores its whole result; an empty statement is not
-/// sent and gives an invalid result. A plain read (select, show) whose
-/// connection broke is sent once more on a new connection; anything else is
-/// treated as DbExecute treats a change.
+/// sent and gives an invalid result. A statement that only reads (see
+/// OnlyReads) whose connection broke is sent once more on a new connection;
+/// anything else is treated as DbExecute treats a change.
 ResultSet DbQuery(std::string_view sql);
 
 /// Sends one statement on `handle` (a side or tool connection, not the

@@ -1,6 +1,7 @@
 #include "db/sql_text.h"
 
 #include <cassert>
+#include <cctype>
 
 std::string SqlEscape(std::string_view text) {
   std::string escaped;
@@ -73,4 +74,19 @@ std::string FormatSql(std::string_view pattern, std::initializer_list<SqlArg> ar
   }
   if (next != args.end()) return mismatch();
   return sql;
+}
+
+bool OnlyReads(std::string_view statement) {
+  std::size_t start = 0;
+  while (start < statement.size() && std::isspace(static_cast<unsigned char>(statement[start]))) ++start;
+  std::size_t end = start;
+  while (end < statement.size() && std::isalpha(static_cast<unsigned char>(statement[end]))) ++end;
+  if (end == start) return false;
+  // The keyword must end there: "selection" is not "select".
+  if (end < statement.size() && (std::isalnum(static_cast<unsigned char>(statement[end])) || statement[end] == '_')) {
+    return false;
+  }
+  std::string keyword(statement.substr(start, end - start));
+  for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return keyword == "select" || keyword == "show" || keyword == "describe" || keyword == "desc" || keyword == "explain";
 }

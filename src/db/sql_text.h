@@ -53,3 +53,10 @@ class SqlArg {
 /// form a statement could hold. DbExecute and DbQuery refuse an empty
 /// statement without sending anything, so the store reports failure.
 std::string FormatSql(std::string_view pattern, std::initializer_list<SqlArg> args);
+
+/// True when `statement` (one statement, without its ";") only reads: it
+/// starts with select, show, describe, desc or explain. Sending it again
+/// cannot change anything, and it cannot change the session's database or
+/// character set. Anything else, a leading comment or "(" included, counts
+/// as possibly changing something.
+bool OnlyReads(std::string_view statement);

@@ -1,7 +1,5 @@
 #include "prefs/console_text.h"
 
-#include <cctype>
-
 #include <wx/string.h>
 
 #include "app/text_util.h"
@@ -97,19 +95,3 @@ class Splitter {
 }  // namespace
 
 std::vector<std::string> SplitStatements(std::string_view text) { return Splitter(text).Run(); }
-
-bool OnlyReads(std::string_view statement) {
-  std::size_t start = 0;
-  while (start < statement.size() && std::isspace(static_cast<unsigned char>(statement[start]))) ++start;
-  std::size_t end = start;
-  while (end < statement.size() && std::isalpha(static_cast<unsigned char>(statement[end]))) ++end;
-  if (end == start) return false;
-  // The keyword must end there: "selection" is not "select".
-  if (end < statement.size() && (std::isalnum(static_cast<unsigned char>(statement[end])) || statement[end] == '_')) {
-    return false;
-  }
-  std::string keyword(statement.substr(start, end - start));
-  for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return keyword == "select" || keyword == "show" || keyword == "describe" || keyword == "desc" ||
-         keyword == "explain";
-}

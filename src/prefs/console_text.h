@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+// OnlyReads, which tells the statements after which the console's session
+// needs no restoring, is the db layer's rule.
+#include "db/sql_text.h"
+
 /// The typed text (UTF-8) as the console runs it: every typographic single
 /// quote (U+2018, U+2019), which word processors put in place of the plain
 /// one, becomes "'", and trailing white space goes. The replacement works on
@@ -20,10 +24,3 @@ std::string PrepareConsoleText(std::string_view typed);
 /// white space around it; pieces holding nothing but white space and
 /// comments are left out.
 std::vector<std::string> SplitStatements(std::string_view text);
-
-/// True when `statement` (one piece of SplitStatements) only reads: it starts
-/// with select, show, describe, desc or explain. Such a statement cannot
-/// change the session's database or character set, so the console needs no
-/// restoring after it. Anything else, a leading comment included, counts as
-/// possibly changing the session.
-bool OnlyReads(std::string_view statement);
