@@ -1,22 +1,28 @@
 #include "bench_catalogue.h"
 
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
-#include <benchmark/benchmark.h>
-
+#include "app/skyfolio_app.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
 #include "db/sql_text.h"
+#include "support/process.h"
+#include "support/temp_folder.h"
+#include "support/test_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -27,17 +33,6 @@ namespace {
 std::string catalogueFolder;
 std::string serverFolder;
 MYSQL* serverConnection = nullptr;
-
-int RunShell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 int FreeLoopbackPort() {
   int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -70,6 +65,15 @@ int RunCatalogueTool(const std::string& folder, std::string& errorText) {
     return 1;
   }
   return 0;
+}
+
+// A second call would add every handler again (and say so on the log).
+void AddImageHandlers() {
+  static const bool added = [] {
+    wxInitAllImageHandlers();
+    return true;
+  }();
+  (void)added;
 }
 
 int ImageRowCount() {
@@ -117,16 +121,18 @@ MYSQL* BenchServerConnection(std::string& errorText) {
     return nullptr;
   }
   serverFolder = catalogueFolder + "-server";
-  const std::string script = Quoted(SKYFOLIO_TEST_SERVER_SCRIPT);
-  if (RunShell("SKYFOLIO_TEST_SERVER_PORT=" + std::to_string(FreeLoopbackPort()) + " " + script + " start " +
-               Quoted(serverFolder)) != 0) {
-    errorText = "cannot start a MariaDB server in " + serverFolder;
+  const std::string script = ShellQuote(SKYFOLIO_TEST_SERVER_SCRIPT);
+  std::string output;
+  if (RunCommand("SKYFOLIO_TEST_SERVER_PORT=" + std::to_string(FreeLoopbackPort()) + " " + script + " start " +
+                     ShellQuote(serverFolder),
+                 output) != 0) {
+    errorText = "cannot start a MariaDB server in " + serverFolder + ": " + output;
     return nullptr;
   }
   const std::string optionFile = serverFolder + "/client.cnf";
-  if (RunShell(Quoted(SKYFOLIO_CREATE_TOOL) + " --server " + Quoted("--defaults-file=" + optionFile) + " > /dev/null") !=
-      0) {
-    errorText = "the catalogue tool failed on the server";
+  if (RunCommand(ShellQuote(SKYFOLIO_CREATE_TOOL) + " --server " + ShellQuote("--defaults-file=" + optionFile),
+                 output) != 0) {
+    errorText = "the catalogue tool failed on the server: " + output;
     return nullptr;
   }
   serverConnection = DbOpenServerConnection(optionFile, errorText);
@@ -137,7 +143,8 @@ void CloseBenchCatalogue() {
   if (serverConnection) mysql_close(serverConnection);
   serverConnection = nullptr;
   if (!serverFolder.empty()) {
-    RunShell(Quoted(SKYFOLIO_TEST_SERVER_SCRIPT) + " stop " + Quoted(serverFolder));
+    std::string output;
+    RunCommand(ShellQuote(SKYFOLIO_TEST_SERVER_SCRIPT) + " stop " + ShellQuote(serverFolder), output);
     std::error_code error;
     fs::remove_all(serverFolder, error);
     serverFolder.clear();
@@ -172,4 +179,37 @@ std::vector<int> ImageIds() {
   ResultSet result = DbQuery("select id from image");
   while (result.Next()) ids.push_back(result.Int(0));
   return ids;
+}
+
+bool StartBenchToolkit() {
+  static const bool started = [] {
+    static int argc = 1;
+    static char name[] = "skyfolio_bench";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new SkyfolioApp);
+    if (!wxEntryStart(argc, argv)) return false;
+    AddImageHandlers();
+    wxGetApp().MeasureCharUnit();
+    return true;
+  }();
+  return started;
+}
+
+const std::string& BenchStarFieldFile(const std::string& extension) {
+  // Generating 24 megapixels takes longer than most benchmarks: one field,
+  // written once per format, serves them all.
+  // The field is kept only until both formats are written: a 72 MB buffer
+  // held all along would change what the allocator does for the others.
+  static TempFolder folder;
+  static std::string jpg, png;
+  static wxImage field;
+  std::string& path = extension == "jpg" ? jpg : png;
+  if (path.empty()) {
+    AddImageHandlers();
+    if (!field.IsOk()) field = StarField(6000, 4000, 11);
+    path = folder.Join("field." + extension);
+    WriteTestPicture(field, path);
+    if (!jpg.empty() && !png.empty()) field = wxImage();
+  }
+  return path;
 }

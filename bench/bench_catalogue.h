@@ -48,3 +48,11 @@ int FillImageRows(int rows);
 /// The ids of the rows of table `image`.
 std::vector<int> ImageIds();
 
+/// Starts the toolkit once per process with the program's own application
+/// object, as the program does (the allocator is already set by main); false
+/// without a display. Every benchmark of a window calls it.
+bool StartBenchToolkit();
+
+/// The path of a 6000×4000 star field saved once per process in the format
+/// `extension` names ("jpg" or "png"), in a folder removed at exit.
+const std::string& BenchStarFieldFile(const std::string& extension);

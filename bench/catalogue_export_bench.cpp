@@ -27,7 +27,8 @@ namespace {
 // A small picture's worth of bytes (about 3 KB, like a thumbnail-sized PNG).
 std::string PictureBytes(int id) {
   std::string bytes(3000, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(id)) & 0xFF);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(id)) & 0xFF);
   return bytes;
 }
 
@@ -69,7 +70,8 @@ void ExportOverCopyBenchmark(benchmark::State& state, int rows) {
     return;
   }
   std::vector<std::string> made = MakePictures();
-  fs::path work = fs::path(BenchDataFolder()).parent_path() / (fs::path(BenchDataFolder()).filename().string() + "-export");
+  fs::path work =
+      fs::path(BenchDataFolder()).parent_path() / (fs::path(BenchDataFolder()).filename().string() + "-export");
   using Clock = std::chrono::steady_clock;
   Clock::duration peer{}, exported{};
   bool peerFirst = true;

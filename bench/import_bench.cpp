@@ -1,4 +1,4 @@
-// The import pipeline on a 6000×4000 star field (fixed seed) saved as JPEG:
+// The import pipeline on the benchmarks' 6000×4000 star field saved as JPEG:
 // load, quarter turn, insert and PNG write in one transaction, as the main
 // window does after the record dialog's Ok. Beside it, in the same run,
 // ImageMagick's `convert in.jpg -rotate 90 out.png` at its defaults and with
@@ -11,50 +11,31 @@
 #include <wx/image.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/memory_tuning.h"
+#include "bench_catalogue.h"
 #include "controls/picture_tools.h"
 #include "db/image_store.h"
 #include "main/image_files.h"
+#include "support/process.h"
 #include "support/temp_folder.h"
-#include "support/test_pictures.h"
 
 namespace {
-
-struct Source {
-  TempFolder folder;
-  std::string jpeg;
-};
-
-const Source& Jpeg() {
-  static const Source* source = [] {
-    wxInitAllImageHandlers();
-    auto* made = new Source;
-    made->jpeg = made->folder.Join("field.jpg");
-    wxImage field = StarField(6000, 4000, 23);
-    field.SaveFile(wxString::FromUTF8(made->jpeg), wxBITMAP_TYPE_JPEG);
-    return made;
-  }();
-  return *source;
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 void ImportPipeline(benchmark::State& state) {
   ReuseLargeBuffers();
   // 1: the toolkit's own PNG writer at its defaults, for the file size beside.
   const bool toolkitDefault = state.range(0) != 0;
   state.SetLabel(toolkitDefault ? "toolkit default PNG" : "fast PNG writer");
-  const Source& source = Jpeg();
+  const std::string& jpeg = BenchStarFieldFile("jpg");
   TempFolder data;
   std::string path;
   for (auto _ : state) {
     wxImage picture;
     std::string reason;
-    if (!LoadPictureQuietly(source.jpeg, picture, reason)) {
+    if (!LoadPictureQuietly(jpeg, picture, reason)) {
       state.SkipWithError(reason.c_str());
       break;
     }
@@ -80,12 +61,13 @@ void ImportPipeline(benchmark::State& state) {
 }
 
 void ImageMagick(benchmark::State& state, const std::string& options) {
-  const Source& source = Jpeg();
+  const std::string& jpeg = BenchStarFieldFile("jpg");
   TempFolder out;
   const std::string target = out.Join("out.png");
-  const std::string command = "convert " + Quoted(source.jpeg) + " -rotate 90 " + options + Quoted(target);
+  const std::string command = "convert " + ShellQuote(jpeg) + " -rotate 90 " + options + ShellQuote(target);
+  std::string output;
   for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
+    if (RunCommand(command, output) != 0) {
       state.SkipWithError("convert failed (is imagemagick installed?)");
       break;
     }

@@ -5,65 +5,32 @@
 #include "record_dialog_bench.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/memory_tuning.h"
-#include "app/skyfolio_app.h"
+#include "bench_catalogue.h"
 #include "controls/picture_tools.h"
 #include "record/image_import_dialog.h"
 #include "record/single_thumbnail_viewer.h"
-#include "support/temp_folder.h"
-#include "support/test_pictures.h"
 
 namespace {
-
-/// Starts the toolkit once, as the program does; false without a display.
-bool StartToolkit() {
-  static const bool started = [] {
-    static char name[] = "skyfolio_bench";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    wxApp::SetInstance(new SkyfolioApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    wxGetApp().MeasureCharUnit();
-    ReuseLargeBuffers();
-    return true;
-  }();
-  return started;
-}
-
-/// The star field written once as JPEG and as PNG.
-const std::string& PicturePath(const std::string& extension) {
-  static TempFolder folder;
-  static std::string jpg, png;
-  std::string& path = extension == "jpg" ? jpg : png;
-  if (path.empty()) {
-    wxInitAllImageHandlers();
-    path = folder.Join("field." + extension);
-    WriteTestPicture(StarField(6000, 4000, 11), path);
-  }
-  return path;
-}
 
 const char* Extension(const benchmark::State& state) { return state.range(0) ? "png" : "jpg"; }
 
 bool Ready(benchmark::State& state) {
-  if (StartToolkit()) return true;
+  if (StartBenchToolkit()) return true;
   state.SkipWithError("no display");
   return false;
 }
 
 void BareLoad(benchmark::State& state) {
   ReuseLargeBuffers();  // as the program runs
-  const std::string& path = PicturePath(Extension(state));
+  const std::string& path = BenchStarFieldFile(Extension(state));
   state.SetLabel(Extension(state));
   for (auto _ : state) {
     wxImage picture(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY);
@@ -76,7 +43,7 @@ void BareLoad(benchmark::State& state) {
 
 void OpenDialog(benchmark::State& state) {
   if (!Ready(state)) return;
-  const std::string& path = PicturePath(Extension(state));
+  const std::string& path = BenchStarFieldFile(Extension(state));
   state.SetLabel(Extension(state));
   for (auto _ : state) {
     ImageRecord record;
@@ -102,7 +69,7 @@ void OpenEditDialog(benchmark::State& state) {
 
 /// A dialog open on the JPEG star field.
 std::unique_ptr<ImageImportDialog> OpenOnField(ImageRecord& record, wxImage& picture) {
-  const std::string& path = PicturePath("jpg");
+  const std::string& path = BenchStarFieldFile("jpg");
   std::string reason;
   LoadPictureQuietly(path, picture, reason);
   return std::make_unique<ImageImportDialog>(nullptr, &record, path, picture);
@@ -128,7 +95,7 @@ void Flip(benchmark::State& state) { PressInDialog(state, ID_IMG_FLIP); }
 
 wxImage FieldPicture() {
   ReuseLargeBuffers();  // as the program runs
-  wxImage picture(wxString::FromUTF8(PicturePath("jpg")), wxBITMAP_TYPE_ANY);
+  wxImage picture(wxString::FromUTF8(BenchStarFieldFile("jpg")), wxBITMAP_TYPE_ANY);
   return picture;
 }
 

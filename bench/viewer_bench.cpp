@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,10 +21,10 @@
 #include "app/folders.h"
 #include "app/memory_tuning.h"
 #include "app/skyfolio_app.h"
+#include "bench_catalogue.h"
 #include "controls/picture_tools.h"
 #include "support/image_rows.h"
 #include "support/temp_folder.h"
-#include "support/test_pictures.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
@@ -44,25 +43,21 @@ struct ViewerWorld {
 const ViewerWorld& World() {
   static ViewerWorld world = [] {
     ViewerWorld made;
-    static int argc = 1;
-    static char name[] = "skyfolio_bench";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new SkyfolioApp);
-    if (!wxEntryStart(argc, argv)) {
+    if (!StartBenchToolkit()) {
       made.error = "no display: run under xvfb-run";
       return made;
     }
-    wxInitAllImageHandlers();
-    wxGetApp().MeasureCharUnit();
-    ReuseLargeBuffers();
+    ReuseLargeBuffers();  // as the program runs, whatever a picture benchmark set before
     made.folder = std::make_unique<TempFolder>();
     wxGetApp().settings.dataFolder = made.folder->Path();
     wxGetApp().settings.slideShowInterval = 3;
     std::filesystem::create_directories(std::filesystem::path(made.folder->Path()) / "Images");
-    wxImage field = StarField(6000, 4000, 11);
+    const std::string& field = BenchStarFieldFile("png");
     for (int id : {kFirstId, kSecondId}) {
       ImageRecord record = RealisticImage(id);
-      if (InsertImageWithId(record, id) != 0 || !WriteTestPicture(field, ImageFilePath(made.folder->Path(), id))) {
+      std::error_code error;
+      if (InsertImageWithId(record, id) != 0 ||
+          !std::filesystem::copy_file(field, ImageFilePath(made.folder->Path(), id), error)) {
         made.error = "cannot store the benchmark pictures";
       }
     }
