@@ -8,35 +8,6 @@ ParseArguments "$@"
 [ -x "$DRIVER" ] || Fail "no crash driver at $DRIVER"
 MakeWorkingFolder
 
-# StartDriver TAG: the driver on $DATA, reading commands from descriptor 3.
-StartDriver() {
-  local tag=$1
-  rm -f "$WORK/commands"
-  mkfifo "$WORK/commands"
-  "$DRIVER" "$DATA" < "$WORK/commands" > "$WORK/$tag.out" 2> "$WORK/$tag.err" &
-  STARTED_PID=$!
-  E2E_STARTED+=("$STARTED_PID")
-  exec 3> "$WORK/commands"
-}
-
-# WaitForLines TAG PID COUNT PATTERN SECONDS: until the driver has printed
-# COUNT lines matching PATTERN.
-WaitForLines() {
-  local tag=$1 pid=$2 count=$3 pattern=$4 deadline=$((SECONDS + $5))
-  while [ "$(grep -c -- "$pattern" "$WORK/$tag.out" || true)" -lt "$count" ]; do
-    IsRunning "$pid" || Fail "the driver ended early: $(cat "$WORK/$tag.err")"
-    [ "$SECONDS" -le "$deadline" ] || Fail "the driver printed no $count lines /$pattern/ within $5 s"
-    sleep 0.01
-  done
-}
-
-KillDriver() {
-  kill -9 "$1"
-  WaitForExit "$1" 30
-  exec 3>&-
-  ExpectEqual "$EXIT_STATUS" 137 "the driver's status (killed by SIGKILL)"
-}
-
 Note "kill right after a table change"
 StartDriver alter
 driver=$STARTED_PID

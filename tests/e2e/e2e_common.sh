@@ -253,3 +253,35 @@ StartAndClose() {
 ExpectNoMessageBox() {
   [ ! -s "$WORK/messages-$1.txt" ] || Fail "run $1 showed a message box: $(cat "$WORK/messages-$1.txt")"
 }
+
+# StartDriver TAG: the driver ($DRIVER) on $DATA, reading commands from
+# descriptor 3; its output goes to $WORK/TAG.out and .err. Sets STARTED_PID.
+StartDriver() {
+  local tag=$1
+  rm -f "$WORK/commands"
+  mkfifo "$WORK/commands"
+  "$DRIVER" "$DATA" < "$WORK/commands" > "$WORK/$tag.out" 2> "$WORK/$tag.err" &
+  STARTED_PID=$!
+  E2E_STARTED+=("$STARTED_PID")
+  exec 3> "$WORK/commands"
+}
+
+# WaitForLines TAG PID COUNT PATTERN SECONDS: until the driver has printed
+# COUNT lines matching PATTERN.
+WaitForLines() {
+  local tag=$1 pid=$2 count=$3 pattern=$4 deadline=$((SECONDS + $5))
+  while [ "$(grep -c -- "$pattern" "$WORK/$tag.out" || true)" -lt "$count" ]; do
+    IsRunning "$pid" || Fail "the driver ended early: $(cat "$WORK/$tag.err")"
+    [ "$SECONDS" -le "$deadline" ] || Fail "the driver printed no $count lines /$pattern/ within $5 s"
+    sleep 0.01
+  done
+}
+
+# KillDriver PID: kills the driver with SIGKILL, closes its commands and
+# expects the status of a process killed that way.
+KillDriver() {
+  kill -9 "$1"
+  WaitForExit "$1" 30
+  exec 3>&-
+  ExpectEqual "$EXIT_STATUS" 137 "the driver's status (killed by SIGKILL)"
+}

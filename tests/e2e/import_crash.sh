@@ -18,26 +18,14 @@ RunDriver() {
 
 total_acknowledged=0
 for round in 1 2 3 4 5 6; do
-  rm -f "$WORK/commands"
-  mkfifo "$WORK/commands"
-  "$DRIVER" "$DATA" < "$WORK/commands" > "$WORK/import$round.out" 2> "$WORK/import$round.err" &
-  driver=$!
-  E2E_STARTED+=("$driver")
-  exec 3> "$WORK/commands"
+  StartDriver "import$round"
+  driver=$STARTED_PID
   echo "import 100000" >&3
   # Wait for a few imports, then kill at a moment that moves across the
   # next import's insert, write, rename and commit.
-  deadline=$((SECONDS + 120))
-  while [ "$(grep -c '^[0-9][0-9]*$' "$WORK/import$round.out" || true)" -lt 2 ]; do
-    IsRunning "$driver" || Fail "the driver ended early: $(cat "$WORK/import$round.err")"
-    [ "$SECONDS" -le "$deadline" ] || Fail "no imports within 120 s"
-    sleep 0.01
-  done
+  WaitForLines "import$round" "$driver" 2 '^[0-9][0-9]*$' 120
   sleep "0.0$((round * 17 % 10))$((round * 7 % 10))"
-  kill -9 "$driver"
-  WaitForExit "$driver" 30
-  exec 3>&-
-  ExpectEqual "$EXIT_STATUS" 137 "the driver's status (killed by SIGKILL)"
+  KillDriver "$driver"
   acknowledged=$(grep -c '^[0-9][0-9]*$' "$WORK/import$round.out" || true)
   total_acknowledged=$((total_acknowledged + acknowledged))
 

@@ -26,6 +26,7 @@
 #include "controls/picture_tools.h"
 #include "db/catalogue_db.h"
 #include "main/image_files.h"
+#include "support/test_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -34,23 +35,10 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1200;
 
-wxImage Generated(long serial) {
-  wxImage image(kWidth, kHeight, false);
-  unsigned char* data = image.GetData();
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      unsigned char* pixel = data + 3 * (static_cast<long>(y) * kWidth + x);
-      pixel[0] = static_cast<unsigned char>(x * 7 + serial);
-      pixel[1] = static_cast<unsigned char>(y * 13 + x * y);
-      pixel[2] = static_cast<unsigned char>((x ^ y) + serial * 31);
-    }
-  }
-  return image;
-}
-
 int Import(const std::string& dataFolder, long count) {
+  // The check compares sizes only, so one picture serves every import.
+  wxImage picture = PatternPicture(kWidth, kHeight);
   for (long n = 1; n <= count; ++n) {
-    wxImage picture = Generated(n);
     ImageRecord record;
     record.captureDate = "2024-03-09";
     record.name = "Crash import " + std::to_string(n);
