@@ -12,13 +12,13 @@
 #include "app/app_settings.h"
 #include "app/folders.h"
 #include "app/skyfolio_app.h"
+#include "controls/escaped_text_ctrl.h"
 #include "controls/picture_tools.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
-#include "controls/escaped_text_ctrl.h"
 #include "main/main_frame.h"
-#include "record/image_import_dialog.h"
 #include "main/main_window_probe.h"
+#include "record/image_import_dialog.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"
@@ -106,9 +106,7 @@ class ImageCommands : public ::testing::Test {
     click.SetEventObject(frame->ImageList());
     frame->ImageList()->GetEventHandler()->ProcessEvent(click);
   }
-  void Select(long row) {
-    frame->ImageList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  }
+  void Select(long row) { frame->ImageList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED); }
   void Activate() {
     wxListEvent activation(wxEVT_LIST_ITEM_ACTIVATED, MainFrame::ID_IMAGE_LIST);
     activation.m_itemIndex = frame->ImageList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
@@ -138,8 +136,7 @@ class ImageCommands : public ::testing::Test {
 
 TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
   OpenFrame();
-  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
-                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
                 AnswerRecordDialog(wxID_OK, [](ImageImportDialog* dialog) { EXPECT_TRUE(dialog->IsImportMode()); }));
   ASSERT_EQ(ListedIds().size(), 1u);
   const int id = ListedIds()[0];
@@ -172,8 +169,8 @@ TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {
 TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
   OpenFrame();
   wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
-  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
-                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())), AnswerRecordDialog(wxID_CANCEL));
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
+                AnswerRecordDialog(wxID_CANCEL));
   EXPECT_EQ(QueryValue("select count(*) from image"), "0");
   EXPECT_TRUE(FilesIn(Images()).empty());
 }
@@ -181,8 +178,7 @@ TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
 TEST_F(ImageCommands, ShiftAddOnAnEmptyCatalogueOpensAnEmptyImport) {
   OpenFrame();
   shiftHeld = true;
-  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
-                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
                 AnswerRecordDialog(wxID_CANCEL, [](ImageImportDialog* dialog) {
                   EXPECT_TRUE(dialog->IsImportMode());
                   EXPECT_EQ(dialog->GetControls().type->GetStoredValue(), "");
@@ -195,8 +191,7 @@ TEST_F(ImageCommands, ShiftAddCopiesTheLastRecordIntoANewRow) {
   ASSERT_EQ(InsertListRow({8, "2019-05-05", "Galaxy", "M 31", "Andromeda Galaxy", "And", "wide field", 'Y'}), 0);
   OpenFrame();
   shiftHeld = true;
-  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE),
-                wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString::FromUTF8(Picture())),
                 AnswerRecordDialog(wxID_OK, [](ImageImportDialog* dialog) {
                   EXPECT_TRUE(dialog->IsImportMode());
                   EXPECT_EQ(dialog->GetControls().type->GetStoredValue(), "Galaxy");
@@ -329,10 +324,8 @@ TEST_F(ImageCommands, ActivationViewsTheRowAndShiftEditsIt) {
   Activate();  // nothing selected: nothing happens
   Select(1);
   Activate();
-  ImageViewerDialog* viewer = nullptr;
-  for (wxWindow* window : wxTopLevelWindows) {
-    if (auto* found = dynamic_cast<ImageViewerDialog*>(window)) viewer = found;
-  }
+  const std::vector<ImageViewerDialog*> viewers = OpenViewers();
+  ImageViewerDialog* viewer = viewers.empty() ? nullptr : viewers.back();
   ASSERT_NE(viewer, nullptr);
   ASSERT_EQ(viewer->Ids().Count(), 1);
   EXPECT_EQ(viewer->Ids().IdAt(0), 6);
@@ -437,10 +430,8 @@ TEST_F(ImageCommands, ColumnClicksToggleAndTheStateSurvivesRefreshes) {
   } clicks[] = {
       // The state starts as Id ascending, so the first click on Id descends;
       // ids sort as the text shown ("0042", "9999", "10000").
-      {ImageListModel::kColumnId, false, {9999, 10000, 42}},
-      {ImageListModel::kColumnId, true, {42, 10000, 9999}},
-      {ImageListModel::kColumnName, true, {9999, 10000, 42}},
-      {ImageListModel::kColumnName, false, {42, 10000, 9999}},
+      {ImageListModel::kColumnId, false, {9999, 10000, 42}},  {ImageListModel::kColumnId, true, {42, 10000, 9999}},
+      {ImageListModel::kColumnName, true, {9999, 10000, 42}}, {ImageListModel::kColumnName, false, {42, 10000, 9999}},
       {ImageListModel::kColumnDate, true, {42, 9999, 10000}},
   };
   for (const auto& click : clicks) {
@@ -462,10 +453,8 @@ TEST_F(ImageCommands, ColumnClicksToggleAndTheStateSurvivesRefreshes) {
 
   // The slideshow follows the order shown.
   PressButton(frame, MainFrame::ID_SLIDESHOW);
-  ImageViewerDialog* viewer = nullptr;
-  for (wxWindow* window : wxTopLevelWindows) {
-    if (auto* found = dynamic_cast<ImageViewerDialog*>(window)) viewer = found;
-  }
+  const std::vector<ImageViewerDialog*> viewers = OpenViewers();
+  ImageViewerDialog* viewer = viewers.empty() ? nullptr : viewers.back();
   ASSERT_NE(viewer, nullptr);
   std::vector<int> shown;
   for (int n = 0; n < viewer->Ids().Count(); ++n) shown.push_back(viewer->Ids().IdAt(n));

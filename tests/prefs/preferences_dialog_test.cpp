@@ -102,7 +102,7 @@ class Preferences : public ::testing::Test {
   void TearDown() override {
     for (wxWindow* window : wxTopLevelWindows) window->Destroy();
     Pump(50);
-    for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+    CarryOutDeletions();
   }
 
   PreferencesTabbedDialog* Open() {
@@ -362,13 +362,13 @@ TEST_F(Preferences, PreferencesButtonKeepsOneDialog) {
   EXPECT_EQ(openDialogs(), std::vector<PreferencesTabbedDialog*>{first});
 
   first->Close();
-  for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+  CarryOutDeletions();
   EXPECT_TRUE(openDialogs().empty());
   ASSERT_TRUE(PressButton(frame, MainFrame::ID_PREFERENCES));
   ASSERT_EQ(openDialogs().size(), 1u);
   // Ok ends it the same way.
   ASSERT_TRUE(PressButton(openDialogs().front(), wxID_OK));
-  for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+  CarryOutDeletions();
   EXPECT_TRUE(openDialogs().empty());
   ASSERT_TRUE(PressButton(frame, MainFrame::ID_PREFERENCES));
   EXPECT_EQ(openDialogs().size(), 1u);

@@ -26,7 +26,7 @@ class DatabasePage : public ::testing::Test {
   }
   void TearDown() override {
     for (wxWindow* window : wxTopLevelWindows) window->Destroy();
-    for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+    CarryOutDeletions();
   }
 
   void Run(const std::string& text) {

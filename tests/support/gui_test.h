@@ -119,6 +119,12 @@ inline bool PressButton(wxWindow* window, int id) {
   return true;
 }
 
+/// Carries out the deletions of windows destroyed so far: top-level windows
+/// are deleted on idle.
+inline void CarryOutDeletions() {
+  for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+}
+
 /// Owns a top-level window for one test: destroyed, and its deletion
 /// carried out, at the end of the scope.
 template <typename Window>
@@ -136,8 +142,7 @@ class ScopedWindow {
   void Reset(Window* replacement = nullptr) {
     if (window) {
       window->Destroy();
-      // Top-level windows are deleted on idle.
-      for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+      CarryOutDeletions();
     }
     window = replacement;
   }
