@@ -3,18 +3,15 @@
 // workstations writing at once.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,18 +24,12 @@
 #include "support/image_rows.h"
 #include "support/process.h"
 #include "support/temp_catalogue.h"
+#include "support/temp_folder.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -204,9 +195,9 @@ TEST(ServerMode, AnUnreachableServerFailsWithinTheConnectTimeout) {
     WriteServerOptionFile(optionFile, "db", c.skyfolioGroup);
     std::string output;
     auto start = std::chrono::steady_clock::now();
-    int status = RunCommand(std::string(SKYFOLIO_SERVER_WRITER) + " " + ShellQuote(optionFile) + " " +
-                                ShellQuote(folder.Path()) + " x 1",
-                            output);
+    int status = RunCommand(
+        std::string(SKYFOLIO_SERVER_WRITER) + " " + ShellQuote(optionFile) + " " + ShellQuote(folder.Path()) + " x 1",
+        output);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(status, 1) << c.what << ": " << output;
     EXPECT_NE(output.find(c.message), std::string::npos) << c.what << ": " << output;
@@ -361,7 +352,7 @@ TEST(ServerMode, ARestartedServerIsReconnectedAndNoChangeIsSentTwice) {
   DbSetConnectionNoticeHandler(nullptr);
   LogClose();
 
-  std::string log = ReadFile(folder.Join("Skyfolio.log"));
+  std::string log = ReadWholeFile(folder.Join("Skyfolio.log"));
   EXPECT_NE(log.find("The connection to the database was lost"), std::string::npos) << log;
   EXPECT_NE(log.find("The database connection was made again."), std::string::npos) << log;
   EXPECT_EQ(log.find(TestServerPassword()), std::string::npos) << log;

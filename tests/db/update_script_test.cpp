@@ -14,6 +14,7 @@
 #include "db/sql_text.h"
 #include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +25,10 @@ void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 /// The messages of the log lines, without their time stamps.
 std::vector<std::string> LogMessages(const std::string& path) {
   std::vector<std::string> messages;
-  std::istringstream lines(ReadFile(path));
+  std::istringstream lines(ReadWholeFile(path));
   for (std::string line; std::getline(lines, line);) {
     std::size_t separator = line.find(" : ");
     messages.push_back(separator == std::string::npos ? line : line.substr(separator + 3));
@@ -291,7 +285,7 @@ TEST_F(UpdateScript, DefaultScriptIsReadFromTheWorkingFolder) {
 TEST_F(UpdateScript, ShippedScriptRunsNothingOnANewCatalogue) {
   const std::string tables = QueryValue(
       "select group_concat(table_name order by table_name) from information_schema.tables where table_schema='db'");
-  EXPECT_EQ(Run(ReadFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
   EXPECT_EQ(log, std::vector<std::string>{});
   EXPECT_EQ(QueryValue("select value from settings where name='Version'"), "1.0");
   EXPECT_EQ(QueryValue("select group_concat(table_name order by table_name) from information_schema.tables where "
@@ -302,7 +296,7 @@ TEST_F(UpdateScript, ShippedScriptRunsNothingOnANewCatalogue) {
 TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
   // The comment block shows a later release's block with each line behind
   // "#|"; uncommented, it must upgrade a new catalogue and record its version.
-  std::istringstream lines(ReadFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT));
+  std::istringstream lines(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT));
   std::string example;
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("#|", 0) == 0) example += line.substr(2) + "\n";

@@ -1,6 +1,7 @@
 #pragma once
-/// Test helper: a fresh temporary folder. Needs nothing of the program, so
-/// the sanitised test build can use it too.
+/// Test helper: a fresh temporary folder, and reading back what was written
+/// in it. Needs nothing of the program, so the sanitised test build can use
+/// it too.
 
 #include <string>
 
@@ -19,3 +20,7 @@ class TempFolder {
  private:
   std::string path;
 };
+
+/// The whole content of the file at `path`, byte for byte; "" when it cannot
+/// be read.
+std::string ReadWholeFile(const std::string& path);

@@ -7,15 +7,11 @@
 #include <sstream>
 
 #include "support/process.h"
+#include "support/temp_folder.h"
 
 std::string TestServerFolder() { return SKYFOLIO_TEST_SERVER_FOLDER; }
 
-std::string TestServerClientOptions(const std::string& folder) {
-  std::ifstream in(folder + "/client.cnf");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string TestServerClientOptions(const std::string& folder) { return ReadWholeFile(folder + "/client.cnf"); }
 
 std::string TestServerPassword() {
   std::istringstream lines(TestServerClientOptions());
@@ -30,8 +26,8 @@ std::string UniqueDatabaseName() {
   return "skyfolio_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
 }
 
-void WriteServerOptionFile(const std::string& path, const std::string& database,
-                           const std::string& extraSkyfolioLines, const std::string& serverFolder) {
+void WriteServerOptionFile(const std::string& path, const std::string& database, const std::string& extraSkyfolioLines,
+                           const std::string& serverFolder) {
   std::ofstream out(path);
   out << TestServerClientOptions(serverFolder) << "[skyfolio]\n";
   if (!database.empty()) out << "database=" << database << "\n";

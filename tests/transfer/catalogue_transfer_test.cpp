@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "app/folders.h"
@@ -15,6 +14,7 @@
 #include "support/image_rows.h"
 #include "support/process.h"
 #include "support/temp_catalogue.h"
+#include "support/temp_folder.h"
 #include "transfer/transfer_formats.h"
 
 namespace fs = std::filesystem;
@@ -34,13 +34,6 @@ std::string NoteOf255Bytes() {
   return note;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -50,7 +43,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 std::map<std::string, std::string> Tree(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path());
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).string()] = ReadWholeFile(entry.path().string());
   }
   return files;
 }
@@ -160,9 +154,10 @@ TEST(CatalogueTransfer, RoundTripThroughImportGivesTheSameExportByteForByte) {
   // A spreadsheet's view: a real CSV reader that takes the byte-order mark.
   const std::string& csv = firstFiles["images.csv"];
   EXPECT_EQ(csv.rfind("\xEF\xBB\xBFid,name,", 0), 0u) << csv.substr(0, 20);
-  Tool("python3 -c 'import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], encoding=\"utf-8-sig\", "
-       "newline=\"\")))))'",
-       (first / "images.csv").string(), "", output, status);
+  Tool(
+      "python3 -c 'import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], encoding=\"utf-8-sig\", "
+      "newline=\"\")))))'",
+      (first / "images.csv").string(), "", output, status);
   ASSERT_EQ(status, 0) << output;
   JsonValue table;
   ASSERT_TRUE(ParseJson(output, table, errorText)) << errorText << output;
@@ -303,7 +298,7 @@ TEST_F(ExportInProcess, PicturesAreLinkedUnlessCopiesAreForced) {
     EXPECT_EQ(summary.picturesCopied, forceCopies ? 5 : 0);
     EXPECT_EQ(summary.picturesLinked, forceCopies ? 0 : 5);
     EXPECT_EQ(fs::hard_link_count(out / "Images" / "00004.png"), forceCopies ? 1u : 2u);
-    EXPECT_EQ(ReadAll(out / "Images" / "00004.png"), "picture 4");
+    EXPECT_EQ(ReadWholeFile((out / "Images" / "00004.png").string()), "picture 4");
     EXPECT_TRUE(summary.missingPictures.empty());
     EXPECT_TRUE(summary.picturesWithoutRow.empty());
   }

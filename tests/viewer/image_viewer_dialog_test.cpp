@@ -81,11 +81,6 @@ bool IsColour(const wxImage& image, int x, int y, const wxColour& colour) {
          image.GetBlue(x, y) == colour.Blue();
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class Viewer : public ViewerTest {
  protected:
   /// Opens a viewer on `ids`, failing the test on any message box.
@@ -413,16 +408,16 @@ TEST_F(Viewer, ExportCopiesTheFullPictureAndAsksBeforeReplacing) {
   ASSERT_TRUE(copy.LoadFile(wxString::FromUTF8(exported), wxBITMAP_TYPE_PNG));
   EXPECT_EQ(copy.GetWidth(), 3000);
   EXPECT_EQ(copy.GetHeight(), 2000);
-  EXPECT_EQ(ReadFile(exported), ReadFile(PictureFile(42)));
+  EXPECT_EQ(ReadWholeFile(exported), ReadWholeFile(PictureFile(42)));
 
   { std::ofstream(exported, std::ios::binary) << "older"; }
   const std::string question = "A file named 00042.png already exists. Replace it?";
   wxTEST_DIALOG(Menu(viewer->Canvas(), ImageViewer::ID_EXPORT_IMAGE), ChooseFolder(out.Path()),
                 ExpectQuestion(question, wxID_NO));
-  EXPECT_EQ(ReadFile(exported), "older");
+  EXPECT_EQ(ReadWholeFile(exported), "older");
   wxTEST_DIALOG(Menu(viewer->Canvas(), ImageViewer::ID_EXPORT_IMAGE), ChooseFolder(out.Path()),
                 ExpectQuestion(question, wxID_YES));
-  EXPECT_EQ(ReadFile(exported), ReadFile(PictureFile(42)));
+  EXPECT_EQ(ReadWholeFile(exported), ReadWholeFile(PictureFile(42)));
 
   // A folder that cannot be written to.
   wxTEST_DIALOG(Menu(viewer->Canvas(), ImageViewer::ID_EXPORT_IMAGE), ChooseFolder(out.Join("gone")),
@@ -496,7 +491,7 @@ TEST_F(Viewer, EscapeClosesTheWindow) {
   escape.m_keyCode = WXK_ESCAPE;
   escape.SetEventObject(viewer->Canvas());
   viewer->ProcessWindowEvent(escape);
-  for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+  CarryOutDeletions();
   EXPECT_EQ(wxTopLevelWindows.Find(viewer), nullptr);
 }
 

@@ -18,11 +18,6 @@ void WriteFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(PictureExport, CopiesAndReplacesLeavingNothingElse) {
   TempFolder folder;
   const std::string source = folder.Join("00042.png");
@@ -33,7 +28,7 @@ TEST(PictureExport, CopiesAndReplacesLeavingNothingElse) {
 
   std::string reason;
   ASSERT_TRUE(CopyPictureFile(source, target, reason)) << reason;
-  EXPECT_EQ(ReadFile(target), content);
+  EXPECT_EQ(ReadWholeFile(target), content);
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder.Path())) files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 2);
@@ -46,7 +41,7 @@ TEST(PictureExport, FailuresKeepWhatWasThere) {
   std::string reason;
   EXPECT_FALSE(CopyPictureFile(folder.Join("missing.png"), target, reason));
   EXPECT_FALSE(reason.empty());
-  EXPECT_EQ(ReadFile(target), "kept");
+  EXPECT_EQ(ReadWholeFile(target), "kept");
 
   WriteFile(folder.Join("source.png"), "picture");
   EXPECT_FALSE(CopyPictureFile(folder.Join("source.png"), folder.Join("no such folder/out.png"), reason));
