@@ -38,6 +38,14 @@ std::string_view Utf8FirstChars(std::string_view text, std::size_t maxChars) {
   return text;
 }
 
+std::size_t Utf8CharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) {
+    if (!IsContinuationByte(static_cast<unsigned char>(c))) ++count;
+  }
+  return count;
+}
+
 std::string_view TrimWhite(std::string_view text) {
   while (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsCSpace(text.back())) text.remove_suffix(1);
@@ -58,6 +66,10 @@ std::string FormatDecimal1(double value) {
     text.resize(text.size() * 2);
   }
 }
+
+std::string WholeFieldText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
+
+std::string DecimalFieldText(float value) { return value > 0 ? FormatDecimal1(value) : std::string(); }
 
 double ParseLeadingDouble(std::string_view text) {
   while (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);

@@ -14,6 +14,10 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 /// The first `maxChars` characters (code points) of `text`.
 std::string_view Utf8FirstChars(std::string_view text, std::size_t maxChars);
 
+/// How many characters (code points) `text` holds: every byte but the
+/// continuation bytes counts.
+std::size_t Utf8CharCount(std::string_view text);
+
 /// `text` without leading and trailing white space (isspace in the C locale).
 std::string_view TrimWhite(std::string_view text);
 
@@ -21,6 +25,14 @@ std::string_view TrimWhite(std::string_view text);
 /// locale ("8.0", every digit of a large value), whatever the process locale.
 /// Empty for NaN and infinity, which have no decimal form.
 std::string FormatDecimal1(double value);
+
+/// A whole number's field text: the number, or empty when it is not above 0
+/// (a field left empty means "not known").
+std::string WholeFieldText(int value);
+
+/// A decimal's field text with one fractional digit ("3.8" for 3.76), or
+/// empty when it is not above 0.
+std::string DecimalFieldText(float value);
 
 /// The leading decimal number of `text`, read as atof reads a plain decimal
 /// in the C locale: leading blanks skipped, then one optional sign, digits

@@ -13,14 +13,6 @@ constexpr int kLastStorableYear = 9999;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t CharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 std::string ZeroPadded(int value, std::size_t digits) {
   bool negative = value < 0;
   std::string text = std::to_string(negative ? -static_cast<long long>(value) : static_cast<long long>(value));
@@ -152,13 +144,13 @@ bool ParseDateTokens(std::string_view text, int order, int& year, int& month, in
   int a = ParseLeadingInt(parts[0]);
   int b = ParseLeadingInt(parts[1]);
   int c = ParseLeadingInt(parts[2]);
-  if (a > 999 && CharCount(parts[0]) == 4) {
+  if (a > 999 && Utf8CharCount(parts[0]) == 4) {
     year = a;
     month = b;
     day = c;
     return true;
   }
-  if (CharCount(parts[2]) != 4) return false;
+  if (Utf8CharCount(parts[2]) != 4) return false;
   year = c;
   if (order == kDateOrderDayMonthYear) {
     day = a;
@@ -191,7 +183,7 @@ std::string NormaliseDateText(std::string_view text, const CalendarDate& today) 
     return relative.empty() ? unchanged : relative;
   }
 
-  if (CharCount(text) == 4) {
+  if (Utf8CharCount(text) == 4) {
     int year = ParseLeadingInt(text);
     // A four-digit text above 1999 is a year; earlier "years" are more
     // likely something else and are left for the user to see.

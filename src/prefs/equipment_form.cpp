@@ -7,10 +7,6 @@
 #include "app/text_util.h"
 #include "db/equipment_record.h"
 
-std::string WholeFieldText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
-
-std::string DecimalFieldText(float value) { return value > 0 ? FormatDecimal1(value) : std::string(); }
-
 int ReadWholeNumber(std::string_view text) { return ParseLeadingInt(text); }
 
 float ReadDecimal(std::string_view text) {

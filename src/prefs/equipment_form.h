@@ -6,16 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/text_util.h"  // WholeFieldText and DecimalFieldText show the numbers
+
 /// The most characters a telescope's or camera's description may be typed
 /// with (the width of the tables' description column).
 constexpr std::size_t kEquipmentDescriptionChars = 31;
-
-/// A whole number's field text: the number, or empty when it is not above 0.
-std::string WholeFieldText(int value);
-
-/// A decimal's field text with one fractional digit ("3.8" for 3.76), or
-/// empty when it is not above 0.
-std::string DecimalFieldText(float value);
 
 /// A typed whole number: leading blanks skipped, leading digits taken, 0 when
 /// there are none; clamped to the range of int.

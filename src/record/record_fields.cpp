@@ -3,20 +3,8 @@
 #include "app/text_util.h"
 #include "controls/control_text_rules.h"
 
-namespace {
-
-std::size_t CharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
-}  // namespace
-
 bool FitsLimit(std::string_view typed, FieldLimit limit) {
-  return CharCount(typed) <= limit.maxChars && TextCtrlStoredValue(typed).size() <= limit.maxBytes;
+  return Utf8CharCount(typed) <= limit.maxChars && TextCtrlStoredValue(typed).size() <= limit.maxBytes;
 }
 
 std::string LimitTyped(std::string_view typed, FieldLimit limit) {
@@ -24,9 +12,7 @@ std::string LimitTyped(std::string_view typed, FieldLimit limit) {
   // Each character stores as at most three times its bytes, so walking back
   // from the character limit is short.
   while (!kept.empty() && TextCtrlStoredValue(kept).size() > limit.maxBytes) {
-    std::size_t end = kept.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
-    kept = kept.substr(0, end);
+    kept = Utf8Prefix(kept, kept.size() - 1);
   }
   return std::string(kept);
 }
@@ -38,7 +24,7 @@ std::string FitEdit(std::string_view previous, std::string_view edited, FieldLim
   // either end, each end on a character boundary.
   std::size_t head = 0;
   while (head < previous.size() && head < edited.size() && previous[head] == edited[head]) ++head;
-  while (head > 0 && head < edited.size() && continuation(edited[head])) --head;
+  head = Utf8Prefix(edited, head).size();
   std::size_t tail = 0;
   while (tail < previous.size() - head && tail < edited.size() - head &&
          previous[previous.size() - 1 - tail] == edited[edited.size() - 1 - tail]) {
@@ -49,11 +35,7 @@ std::string FitEdit(std::string_view previous, std::string_view edited, FieldLim
   const std::string_view after = edited.substr(edited.size() - tail);
   std::string_view inserted = edited.substr(head, edited.size() - head - tail);
   auto joined = [&] { return std::string(before) + std::string(inserted) + std::string(after); };
-  while (!inserted.empty() && !FitsLimit(joined(), limit)) {
-    std::size_t end = inserted.size() - 1;
-    while (end > 0 && continuation(inserted[end])) --end;
-    inserted = inserted.substr(0, end);
-  }
+  while (!inserted.empty() && !FitsLimit(joined(), limit)) inserted = Utf8Prefix(inserted, inserted.size() - 1);
   // Only a text set from elsewhere can be too long without an insertion.
   const std::string kept = joined();
   return FitsLimit(kept, limit) ? kept : LimitTyped(kept, limit);
@@ -61,8 +43,8 @@ std::string FitEdit(std::string_view previous, std::string_view edited, FieldLim
 
 std::string TrimmedStoredValue(std::string_view typed) { return TextCtrlStoredValue(TrimWhite(typed)); }
 
-std::string OpticsIntText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
+std::string OpticsIntText(int value) { return WholeFieldText(value); }
 
-std::string OpticsRatioText(float value) { return value > 0 ? FormatDecimal1(value) : std::string(); }
+std::string OpticsRatioText(float value) { return DecimalFieldText(value); }
 
 int PhaseOfMoonEntry(int stored) { return stored >= 0 && stored <= 5 ? stored : 0; }
