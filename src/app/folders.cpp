@@ -27,8 +27,12 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + kSeparator + name;
 }
 
-std::string ImageFilePath(const std::string& dataFolder, int id) {
+std::string ImageFileName(int id) {
   char file[32];
   std::snprintf(file, sizeof file, "%05d.png", id);
-  return JoinPath(JoinPath(dataFolder, "Images"), file);
+  return file;
+}
+
+std::string ImageFilePath(const std::string& dataFolder, int id) {
+  return JoinPath(JoinPath(dataFolder, kImagesFolderName), ImageFileName(id));
 }

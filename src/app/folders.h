@@ -8,7 +8,13 @@
 /// at its last path separator.
 std::string ApplicationFolderFromExecutable(const std::string& executablePath);
 
-/// The PNG copy of image record `id`: <dataFolder>/Images/<id, five or more digits>.png
+/// The data folder's folder of pictures, one PNG copy for each image record.
+inline constexpr const char* kImagesFolderName = "Images";
+
+/// The file name of image record `id`'s picture: <id, five or more digits>.png.
+std::string ImageFileName(int id);
+
+/// The PNG copy of image record `id`: <dataFolder>/Images/<ImageFileName(id)>
 std::string ImageFilePath(const std::string& dataFolder, int id);
 
 /// `folder` joined with `name` by the native separator.

@@ -11,6 +11,7 @@
 
 #include "app/folders.h"
 #include "app/log.h"
+#include "app/text_util.h"
 #include "controls/picture_rules.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
@@ -21,14 +22,6 @@ namespace {
 
 void RollBack() {
   if (DbExecute("rollback;") != 0) LogText("Unable to roll back an unfinished image import.");
-}
-
-bool IsDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 // A name in Orphans that is not taken yet: the same name, else "name-2.png"...
@@ -81,22 +74,16 @@ StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataF
 }
 
 int IdOfPictureName(const std::string& fileName) {
-  const std::string suffix = ".png";
-  if (fileName.size() <= suffix.size() || fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0) {
-    return 0;
-  }
-  const std::string digits = fileName.substr(0, fileName.size() - suffix.size());
-  if (!IsDigits(digits) || digits.size() > 9) return 0;
-  const int id = std::stoi(digits);
-  // Only the exact name the program gives that id ("00042", never "042").
-  char expected[16];
-  std::snprintf(expected, sizeof expected, "%05d", id);
-  return id > 0 && digits == expected ? id : 0;
+  // Only the exact name the program gives that id ("00042.png", never
+  // "042.png"). Names of ten or more digits were never taken for pictures,
+  // so they stay the user's files.
+  const int id = ParseLeadingInt(fileName);
+  return id > 0 && id <= 999999999 && fileName == ImageFileName(id) ? id : 0;
 }
 
 TidyReport TidyImageFolder(const std::string& dataFolder) {
   TidyReport report;
-  const fs::path images = fs::path(dataFolder) / "Images";
+  const fs::path images = fs::path(dataFolder) / kImagesFolderName;
   std::error_code error;
   if (!fs::is_directory(images, error)) return report;
 

@@ -20,7 +20,6 @@ const char* const kFormatName = "Skyfolio catalogue export";
 const int kFormatVersion = 1;
 const char* const kJsonFileName = "catalogue.json";
 const char* const kCsvFileName = "images.csv";
-const char* const kImagesFolderName = "Images";
 const char* const kStagingFolderName = ".skyfolio-export-incomplete";
 // Rows per insert statement on import: few round trips, statements of a few
 // hundred kilobytes at most.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "app/folders.h"
@@ -163,11 +162,7 @@ std::string PercentEncode(std::string_view text) {
 
 std::string EncyclopediaSearchUrl(std::string_view term) { return kEncyclopediaSearchPage + PercentEncode(term); }
 
-std::string ExportFilePath(const std::string& folder, int id) {
-  char file[32];
-  std::snprintf(file, sizeof file, "%05d.png", id);
-  return JoinPath(folder, file);
-}
+std::string ExportFilePath(const std::string& folder, int id) { return JoinPath(folder, ImageFileName(id)); }
 
 int SlideshowPeriodMs(int intervalSeconds) {
   if (intervalSeconds <= 0) intervalSeconds = kDefaultSlideshowSeconds;
