@@ -14,6 +14,7 @@
 
 #include "app/catalogue_location.h"
 #include "app/ini_file.h"
+#include "app/version.h"
 #include "db/catalogue_db.h"
 #include "transfer/catalogue_transfer.h"
 
@@ -25,7 +26,8 @@ CatalogueLocation LocateCatalogue(const std::string& folder) {
   namespace fs = std::filesystem;
   CatalogueLocation location;
   location.dataFolder = folder;
-  const fs::path iniPath = fs::path(folder) / "Skyfolio.ini";
+  // The program's own INI name, looked for in the given folder rather than the working one.
+  const fs::path iniPath = fs::path(folder) / fs::path(kIniFileName).filename();
   std::error_code ignored;
   if (!fs::is_regular_file(iniPath, ignored)) return location;
   IniFile ini(iniPath.string());
