@@ -74,8 +74,7 @@ void SingleThumbnailViewer::RebuildBitmap() {
   bitmap = wxBitmap();
   const PixelSize picture = SizeOf(*image);
   if (!HasPixels(picture)) return;
-  const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
-  const int height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
+  const auto [width, height] = ScaledSize(picture, scale);
   // Shrinking, the toolkit's bilinear filter still reads only four pixels
   // for each one it writes, so it shows no more than the nearest pixel and
   // takes several times as long; enlarging a small crop, it is smoother.
