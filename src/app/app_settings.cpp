@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kDefaultSlideShowInterval = 3;
-
 template <std::size_t N>
 void ReadText(const char* name, FieldText<N>& field) {
   std::string value;

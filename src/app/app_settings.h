@@ -6,6 +6,11 @@
 #include <string>
 
 #include "app/text_util.h"
+#include "db/image_record.h"
+
+/// The slideshow interval, in seconds, when none is saved or the saved one
+/// is not positive.
+inline constexpr int kDefaultSlideShowInterval = 3;
 
 struct AppSettings {
   FieldText<32> filterType;
@@ -19,7 +24,7 @@ struct AppSettings {
   FieldText<64> importScope;
   FieldText<32> importCamera;
   FieldText<32> importFilter;
-  FieldText<256> importExposure;  // as wide as the record's exposure, so a default is never cut
+  decltype(ImageRecord::exposure) importExposure;  // as wide as the record's, so a default is never cut
   int slideShowInterval = 0;
   std::string applicationFolder;
   std::string dataFolder;

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
+#include "app/app_settings.h"
 #include "app/folders.h"
 #include "app/text_util.h"
 
 namespace {
 
-constexpr int kDefaultSlideshowSeconds = 3;
 constexpr const char* kEncyclopediaSearchPage = "https://en.wikipedia.org/w/index.php?search=";
 
 std::string FormatDecimal2(double value) {
@@ -165,6 +165,6 @@ std::string EncyclopediaSearchUrl(std::string_view term) { return kEncyclopediaS
 std::string ExportFilePath(const std::string& folder, int id) { return JoinPath(folder, ImageFileName(id)); }
 
 int SlideshowPeriodMs(int intervalSeconds) {
-  if (intervalSeconds <= 0) intervalSeconds = kDefaultSlideshowSeconds;
+  if (intervalSeconds <= 0) intervalSeconds = kDefaultSlideShowInterval;
   return std::min(intervalSeconds, std::numeric_limits<int>::max() / 1000) * 1000;
 }
