@@ -17,7 +17,7 @@ CatalogueLocation ReadCatalogueLocation(IniFile& ini, const std::string& applica
   ini.GetValue("GENERAL", "DataFolder", "", value);
   location.dataFolder = value.empty() ? applicationFolder : value;
   ini.GetValue("DATABASE", "Server", "no", value);
-  location.server = EqualsNoCase(value, "yes") || EqualsNoCase(value, "true");
+  location.server = IsYes(value);
   ini.GetValue("DATABASE", "OptionFile", "", value);
   location.optionFile = value;
   for (const char* key : kOptionFileKeys) {

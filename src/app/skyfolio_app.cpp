@@ -54,7 +54,7 @@ bool SkyfolioApp::OnInit() {
     settings.dataFolder = location.dataFolder;
     std::string value;
     ini.GetValue("GENERAL", "ShowDatabaseTab", "false", value);
-    settings.showDatabaseTab = EqualsNoCase(value, "true") || EqualsNoCase(value, "yes");
+    settings.showDatabaseTab = IsYes(value);
   }
   LogText("Application folder is '" + settings.applicationFolder + "'.");
   LogText("Data folder is '" + settings.dataFolder + "'.");

@@ -122,6 +122,8 @@ int ParseLeadingInt(std::string_view text) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+bool IsYes(std::string_view value) { return EqualsNoCase(value, "yes") || EqualsNoCase(value, "true"); }
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

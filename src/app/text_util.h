@@ -47,6 +47,9 @@ double ParseLeadingDouble(std::string_view text);
 /// The leading decimal integer of `text` as atoi reads it, clamped to int.
 int ParseLeadingInt(std::string_view text);
 
+/// Whether an INI flag is set: "yes" or "true" in any case.
+bool IsYes(std::string_view value);
+
 /// ASCII-only case-insensitive equality.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
