@@ -482,7 +482,6 @@ void MainFrame::OnPasteImage(wxCommandEvent&) {
     ShowNotice("No image data in clipboard!", this);
     return;
   }
-  wxBusyCursor busy;
   // A file of our own, created afresh in the user's temporary folder: no
   // other user can have put one there under the name in advance.
   std::string reason;
@@ -492,14 +491,22 @@ void MainFrame::OnPasteImage(wxCommandEvent&) {
     ShowNotice("Unable to save image file!", this);
     return;
   }
-  wxImage picture = bitmap.ConvertToImage();
-  if (!SavePngAtomically(picture, path, reason)) {
+  wxImage picture;
+  bool saved = false;
+  {
+    // Busy while the picture is written only: the record dialog that
+    // follows would show the busy cursor too.
+    wxBusyCursor busy;
+    picture = bitmap.ConvertToImage();
+    bitmap = wxBitmap();
+    saved = SavePngAtomically(picture, path, reason);
+  }
+  if (!saved) {
     LogText(reason);
     std::remove(path.c_str());
     ShowNotice("Unable to save image file!", this);
     return;
   }
-  bitmap = wxBitmap();
   // The file stays while the dialog is open; the dialog shows the picture
   // already in memory rather than decode the file just written.
   ImportImageFile(path, copyLast, &picture);
