@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/memory_tuning.h"
-#include "app/program_thread.h"
+#include "base/memory_tuning.h"
+#include "base/program_thread.h"
 #include "bench_catalogue.h"
 #include "catalogue_export_bench.h"
 #include "image_store_bench.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/folders.h"
+#include "base/folders.h"
 #include "bench_catalogue.h"
 #include "db/catalogue_db.h"
 #include "support/process.h"

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/memory_tuning.h"
+#include "base/memory_tuning.h"
 #include "bench_catalogue.h"
 #include "controls/picture_tools.h"
 #include "db/image_store.h"

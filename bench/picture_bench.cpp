@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/memory_tuning.h"
+#include "base/memory_tuning.h"
 #include "controls/picture_tools.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/memory_tuning.h"
+#include "base/memory_tuning.h"
 #include "bench_catalogue.h"
 #include "controls/picture_tools.h"
 #include "record/image_import_dialog.h"

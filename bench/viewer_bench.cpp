@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "app/folders.h"
-#include "app/memory_tuning.h"
 #include "app/skyfolio_app.h"
+#include "base/folders.h"
+#include "base/memory_tuning.h"
 #include "bench_catalogue.h"
 #include "controls/picture_tools.h"
 #include "support/image_rows.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue_location.h"
-#include "app/ini_file.h"
-#include "app/version.h"
+#include "base/ini_file.h"
+#include "base/version.h"
 #include "db/catalogue_db.h"
+#include "db/catalogue_location.h"
 #include "transfer/catalogue_transfer.h"
 
 namespace {
@@ -36,7 +36,8 @@ CatalogueLocation LocateCatalogue(const std::string& folder) {
   location = ReadCatalogueLocation(ini, folder, warnings);
   for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   // The program reads a relative folder from where it runs: the working folder.
-  if (fs::path(location.dataFolder).is_relative()) location.dataFolder = (fs::path(folder) / location.dataFolder).string();
+  if (fs::path(location.dataFolder).is_relative())
+    location.dataFolder = (fs::path(folder) / location.dataFolder).string();
   return location;
 }
 

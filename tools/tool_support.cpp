@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/folders.h"
+#include "base/folders.h"
 
 namespace {
 

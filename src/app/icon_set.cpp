@@ -2,7 +2,7 @@
 
 #include <wx/log.h>
 
-#include "app/folders.h"
+#include "base/folders.h"
 
 namespace {
 
@@ -21,9 +21,14 @@ int IconSet::Load(const std::string& folder) {
     wxBitmap* into;
   };
   const Picture buttons[] = {
-      {"Plus.png", &plus},           {"Minus.png", &minus},       {"VertMirror.png", &vertMirror},
-      {"HorzMirror.png", &horzMirror}, {"Rotate.png", &rotate},   {"Preferences.png", &preferences},
-      {"About.png", &about},         {"Help.png", &help},
+      {"Plus.png", &plus},
+      {"Minus.png", &minus},
+      {"VertMirror.png", &vertMirror},
+      {"HorzMirror.png", &horzMirror},
+      {"Rotate.png", &rotate},
+      {"Preferences.png", &preferences},
+      {"About.png", &about},
+      {"Help.png", &help},
   };
   for (const Picture& picture : buttons) {
     if (!LoadPicture(folder, picture.file, *picture.into)) return 1;

@@ -1,8 +1,8 @@
 #include <wx/app.h>
 
-#include "app/memory_tuning.h"
-#include "app/program_thread.h"
 #include "app/skyfolio_app.h"
+#include "base/memory_tuning.h"
+#include "base/program_thread.h"
 
 int main(int argc, char** argv) {
   ReuseLargeBuffers();

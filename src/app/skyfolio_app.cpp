@@ -5,14 +5,14 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 
-#include "app/catalogue_location.h"
-#include "app/folders.h"
-#include "app/ini_file.h"
-#include "app/log.h"
-#include "app/version.h"
 #include "app/version_check.h"
+#include "base/folders.h"
+#include "base/ini_file.h"
+#include "base/log.h"
+#include "base/version.h"
 #include "controls/date_edit_ctrl.h"
 #include "db/catalogue_db.h"
+#include "db/catalogue_location.h"
 #include "db/update_script.h"
 #include "main/image_files.h"
 
@@ -77,11 +77,11 @@ bool SkyfolioApp::OnInit() {
     return false;
   }
   databaseOpen = true;
-  if (location.server) LogText(std::string("Connected to the database server: ") + mysql_get_host_info(DbHandle()) + ".");
+  if (location.server)
+    LogText(std::string("Connected to the database server: ") + mysql_get_host_info(DbHandle()) + ".");
   // Told after the action that ran into it has shown its own message.
-  DbSetConnectionNoticeHandler([this](const std::string& text) {
-    CallAfter([text] { ShowNotice(wxString::FromUTF8(text)); });
-  });
+  DbSetConnectionNoticeHandler(
+      [this](const std::string& text) { CallAfter([text] { ShowNotice(wxString::FromUTF8(text)); }); });
 
   LoadSavedSettings(settings);
 

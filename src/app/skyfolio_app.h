@@ -5,9 +5,9 @@
 #include <wx/app.h>
 #include <wx/window.h>
 
-#include "app/app_settings.h"
 #include "app/icon_set.h"
 #include "controls/notices.h"
+#include "db/app_settings.h"
 
 class SkyfolioApp : public wxApp {
  public:

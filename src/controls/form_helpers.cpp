@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "app/skyfolio_app.h"
-
 const wxColour kWindowGrey(80, 80, 80);
 const wxColour kWindowText(255, 255, 255);
 const wxColour kFieldGreen(135, 180, 100);
@@ -27,8 +25,8 @@ int ScreenClientHeight(const wxWindow* window) {
   return wxDisplay(static_cast<unsigned>(index)).GetClientArea().height;
 }
 
-wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip) {
-  auto* button = new wxButton(parent, id, wxEmptyString, wxDefaultPosition, wxSize(3 * wxGetApp().charUnit, -1),
+wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip, int charUnit) {
+  auto* button = new wxButton(parent, id, wxEmptyString, wxDefaultPosition, wxSize(3 * charUnit, -1),
                               wxBU_NOTEXT | wxBORDER_NONE, wxDefaultValidator, "button");
   if (icon.IsOk()) button->SetBitmap(icon, wxLEFT);
   button->SetToolTip(tooltip);

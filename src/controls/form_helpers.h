@@ -33,8 +33,9 @@ void PaintField(wxWindow* window, bool whiteText = true);
 int ScreenClientHeight(const wxWindow* window);
 
 /// A borderless picture button three character units wide (window name
-/// "button"), showing `icon` when it loaded and `tooltip` on hover.
-wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip);
+/// "button"), showing `icon` when it loaded and `tooltip` on hover. The
+/// width comes from the caller's character unit.
+wxButton* CreateIconButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const char* tooltip, int charUnit);
 
 /// A static text child of `parent` (id -1, window name "staticText"), with
 /// the colours and font applied when given.

@@ -2,7 +2,7 @@
 
 #include <wx/msgdlg.h>
 
-#include "app/version.h"
+#include "base/version.h"
 
 void ShowNotice(const wxString& message, wxWindow* parent) {
   wxMessageBox(message, kDisplayName, wxOK | wxICON_EXCLAMATION, parent);

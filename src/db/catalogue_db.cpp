@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/log.h"
-#include "app/text_util.h"
+#include "base/log.h"
+#include "base/text_util.h"
 #include "db/sql_text.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 /// One row of table `image`. Text fields hold the plain (stored) text in
 /// both directions; the store escapes them when it writes a statement.
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 
 struct ImageRecord {
   int id = 0;  ///< 0 for a record not yet stored

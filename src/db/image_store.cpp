@@ -1,6 +1,6 @@
 #include "db/image_store.h"
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/catalogue_db.h"
 #include "db/row_insert.h"
 #include "db/sql_text.h"

@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 
@@ -36,8 +36,8 @@ int SettingGetBool(std::string_view name, bool& out) {
 }
 
 int SettingSetString(std::string_view name, std::string_view value) {
-  return DbExecute(FormatSql("update settings set value='%s' where name='%s';",
-                             {Utf8Prefix(value, kSettingValueMaxBytes), name}));
+  return DbExecute(
+      FormatSql("update settings set value='%s' where name='%s';", {Utf8Prefix(value, kSettingValueMaxBytes), name}));
 }
 
 int SettingSetInt(std::string_view name, int value) { return SettingSetString(name, std::to_string(value)); }

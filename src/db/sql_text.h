@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 
 /// `text` in the form it takes between single quotes in a statement: NUL,
 /// newline, carriage return, backslash, both quotes and Ctrl-Z become

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "app/log.h"
-#include "app/text_util.h"
-#include "app/version.h"
+#include "base/log.h"
+#include "base/text_util.h"
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/settings_store.h"
 

@@ -6,9 +6,9 @@
 #include <wx/log.h>
 #include <wx/statbmp.h>
 
-#include "app/folders.h"
-#include "app/text_util.h"
-#include "app/version.h"
+#include "base/folders.h"
+#include "base/text_util.h"
+#include "base/version.h"
 #include "controls/form_helpers.h"
 #include "db/settings_store.h"
 

@@ -1,7 +1,7 @@
 #include "main/filter_clause.h"
 
-#include "app/app_settings.h"
-#include "app/text_util.h"
+#include "base/text_util.h"
+#include "db/app_settings.h"
 #include "db/sql_text.h"
 
 const std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

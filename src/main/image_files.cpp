@@ -9,9 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "app/folders.h"
-#include "app/log.h"
-#include "app/text_util.h"
+#include "base/folders.h"
+#include "base/log.h"
+#include "base/text_util.h"
 #include "controls/picture_rules.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"

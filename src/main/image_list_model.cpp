@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/catalogue_db.h"
 #include "main/filter_clause.h"
 

@@ -21,11 +21,11 @@
 #include <memory>
 #include <thread>
 
-#include "app/folders.h"
-#include "app/log.h"
 #include "app/skyfolio_app.h"
-#include "app/slot_array.h"
-#include "app/version.h"
+#include "base/folders.h"
+#include "base/log.h"
+#include "base/slot_array.h"
+#include "base/version.h"
 #include "controls/date_edit_ctrl.h"
 #include "controls/desktop_launch.h"
 #include "controls/escaped_text_ctrl.h"
@@ -242,14 +242,17 @@ wxWindow* MainFrame::CreateButtonPanel() {
   const IconSet& icons = wxGetApp().iconSet;
   wxPanel* panel = CreateDarkPanel(this);
   wxButton* add = CreateIconButton(panel, ID_ADD_IMAGE, icons.plus,
-                                   "Add a new image. Press the SHIFT key to copy the info from the last added image");
+                                   "Add a new image. Press the SHIFT key to copy the info from the last added image",
+                                   wxGetApp().charUnit);
   wxButton* paste = CreateTextButton(panel, ID_PASTE_IMAGE, "Paste", "Paste in the image from the clipboard");
-  wxButton* remove = CreateIconButton(panel, ID_DELETE_IMAGE, icons.minus, "Delete the selected image");
+  wxButton* remove =
+      CreateIconButton(panel, ID_DELETE_IMAGE, icons.minus, "Delete the selected image", wxGetApp().charUnit);
   wxButton* slideshow =
       CreateTextButton(panel, ID_SLIDESHOW, "Slideshow", "Start a slideshow of the currently listed images");
-  wxButton* preferences = CreateIconButton(panel, ID_PREFERENCES, icons.preferences, "Preferences and settings");
-  wxButton* about = CreateIconButton(panel, ID_ABOUT, icons.about, "About");
-  wxButton* manual = CreateIconButton(panel, ID_USER_MANUAL, icons.help, "User manual");
+  wxButton* preferences =
+      CreateIconButton(panel, ID_PREFERENCES, icons.preferences, "Preferences and settings", wxGetApp().charUnit);
+  wxButton* about = CreateIconButton(panel, ID_ABOUT, icons.about, "About", wxGetApp().charUnit);
+  wxButton* manual = CreateIconButton(panel, ID_USER_MANUAL, icons.help, "User manual", wxGetApp().charUnit);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   for (wxButton* button : {add, paste, remove, slideshow}) row->Add(button, 0, wxALL, 2);

@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 
 std::string PrepareConsoleText(std::string_view typed) {
   wxString text = wxString::FromUTF8(typed.data(), typed.size());

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/equipment_record.h"
 
 int ReadWholeNumber(std::string_view text) { return ParseLeadingInt(text); }

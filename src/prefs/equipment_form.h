@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/text_util.h"  // WholeFieldText and DecimalFieldText show the numbers
+#include "base/text_util.h"  // WholeFieldText and DecimalFieldText show the numbers
 
 /// The most characters a telescope's or camera's description may be typed
 /// with (the width of the tables' description column).

@@ -150,18 +150,19 @@ GearPreferencesTab::GearPreferencesTab(wxWindow* parent)
 
   scopeList = CreatePreferencesList(this, ID_SCOPE_LIST, 20);
   Refill(scopeList, kScopes);
-  wxButton* addScope = CreateIconButton(this, ID_ADD_SCOPE, icons.plus, "Add a new scope");
-  wxButton* deleteScope = CreateIconButton(this, ID_DELETE_SCOPE, icons.minus, "Delete the currently selected scope");
+  wxButton* addScope = CreateIconButton(this, ID_ADD_SCOPE, icons.plus, "Add a new scope", wxGetApp().charUnit);
+  wxButton* deleteScope =
+      CreateIconButton(this, ID_DELETE_SCOPE, icons.minus, "Delete the currently selected scope", wxGetApp().charUnit);
   cameraList = CreatePreferencesList(this, ID_CAMERA_LIST, 15);
   Refill(cameraList, kCameras);
-  wxButton* addCamera = CreateIconButton(this, ID_ADD_CAMERA, icons.plus, "Add a new camera");
-  wxButton* deleteCamera =
-      CreateIconButton(this, ID_DELETE_CAMERA, icons.minus, "Delete the currently selected camera");
+  wxButton* addCamera = CreateIconButton(this, ID_ADD_CAMERA, icons.plus, "Add a new camera", wxGetApp().charUnit);
+  wxButton* deleteCamera = CreateIconButton(this, ID_DELETE_CAMERA, icons.minus, "Delete the currently selected camera",
+                                            wxGetApp().charUnit);
   filterList = CreatePreferencesList(this, ID_FILTER_LIST, 15);
   RefillChoiceList(filterList, kFilters);
-  wxButton* addFilter = CreateIconButton(this, ID_ADD_FILTER, icons.plus, "Add a new flter");
-  wxButton* deleteFilter =
-      CreateIconButton(this, ID_DELETE_FILTER, icons.minus, "Delete the currently selected filter");
+  wxButton* addFilter = CreateIconButton(this, ID_ADD_FILTER, icons.plus, "Add a new flter", wxGetApp().charUnit);
+  wxButton* deleteFilter = CreateIconButton(this, ID_DELETE_FILTER, icons.minus, "Delete the currently selected filter",
+                                            wxGetApp().charUnit);
 
   auto* grid = new wxGridBagSizer(0, 0);
   auto put = [grid](wxWindow* window, int row, int column, int columns) {

@@ -4,7 +4,7 @@
 #include <wx/gbsizer.h>
 
 #include "app/skyfolio_app.h"
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "controls/form_helpers.h"
 #include "prefs/choice_list_editing.h"
 
@@ -44,9 +44,9 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
 
   objectTypeList = CreatePreferencesList(this, ID_OBJECT_TYPE_LIST, 20);
   RefillChoiceList(objectTypeList, kObjectTypes);
-  wxButton* add = CreateIconButton(this, ID_ADD_OBJECT_TYPE, icons.plus, "Add a new object type");
-  wxButton* remove =
-      CreateIconButton(this, ID_DELETE_OBJECT_TYPE, icons.minus, "Delete the currently selected object type");
+  wxButton* add = CreateIconButton(this, ID_ADD_OBJECT_TYPE, icons.plus, "Add a new object type", wxGetApp().charUnit);
+  wxButton* remove = CreateIconButton(this, ID_DELETE_OBJECT_TYPE, icons.minus,
+                                      "Delete the currently selected object type", wxGetApp().charUnit);
 
   intervalChoice = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                   wxCB_READONLY, wxDefaultValidator, "comboBox");

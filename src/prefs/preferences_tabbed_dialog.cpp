@@ -4,7 +4,7 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/app_settings.h"
+#include "db/app_settings.h"
 #include "main/main_frame.h"
 #include "prefs/gear_preferences_tab.h"
 #include "prefs/general_preferences_tab.h"

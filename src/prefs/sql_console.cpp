@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/catalogue_db.h"
 #include "prefs/console_text.h"
 

@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 
 #include "app/skyfolio_app.h"
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "controls/form_helpers.h"
 
 // clang-format off

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "controls/control_text_rules.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "app/log.h"
 #include "app/skyfolio_app.h"
-#include "app/text_util.h"
+#include "base/log.h"
+#include "base/text_util.h"
 #include "controls/form_helpers.h"
 #include "controls/notices.h"
 #include "controls/picture_tools.h"

@@ -1,6 +1,6 @@
 #include "record/record_fields.h"
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "controls/control_text_rules.h"
 
 bool FitsLimit(std::string_view typed, FieldLimit limit) {

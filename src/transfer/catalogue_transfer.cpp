@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/folders.h"
+#include "base/folders.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "transfer/transfer_formats.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/folders.h"
-#include "app/log.h"
 #include "app/skyfolio_app.h"
+#include "base/folders.h"
+#include "base/log.h"
 #include "controls/desktop_launch.h"
 #include "controls/form_helpers.h"
 #include "controls/notices.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-#include "app/slot_array.h"
+#include "base/slot_array.h"
 #include "db/image_record.h"
 #include "viewer/image_viewer.h"
 

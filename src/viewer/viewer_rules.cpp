@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/app_settings.h"
-#include "app/folders.h"
-#include "app/text_util.h"
+#include "base/folders.h"
+#include "base/text_util.h"
+#include "db/app_settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/image_rows.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/folders.h"
-#include "app/log.h"
+#include "base/folders.h"
+#include "base/log.h"
 #include "controls/picture_rules.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"

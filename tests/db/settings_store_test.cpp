@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
+#include "db/app_settings.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/temp_catalogue.h"
@@ -120,10 +120,10 @@ TEST(ListSelection, Rules) {
     int index;
     bool insert;
   } cases[] = {
-      {"Nebula", 2, false},            // the last exact match
-      {"Galaxy", 0, false},            // case-insensitive fallback, nothing added
-      {"Comet", 0, true},              // unknown: inserted first
-      {"", -1, false},                 // nothing selected
+      {"Nebula", 2, false},  // the last exact match
+      {"Galaxy", 0, false},  // case-insensitive fallback, nothing added
+      {"Comet", 0, true},    // unknown: inserted first
+      {"", -1, false},       // nothing selected
   };
   for (const Case& c : cases) {
     ListSelection selection = ResolveListSelection(items, c.select);
@@ -136,8 +136,9 @@ TEST_F(SettingsStore, ChoiceListsComeInValueOrderOrServerOrder) {
   std::vector<std::string> ordered = ReadSettingsList("filter", true);
   std::vector<std::string> unordered = ReadSettingsList("filter", false);
   ASSERT_FALSE(ordered.empty());
-  EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end(),
-                             [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }));
+  EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end(), [](const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }));
   EXPECT_EQ(unordered.front(), "None");
   EXPECT_EQ(ReadSettingsList("x' or '1'='1", true).size(), 0u);
 }

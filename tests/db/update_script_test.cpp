@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/scoped_state.h"

@@ -22,7 +22,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/folders.h"
+#include "base/folders.h"
 #include "controls/picture_tools.h"
 #include "db/catalogue_db.h"
 #include "main/image_files.h"

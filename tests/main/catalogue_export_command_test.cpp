@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/app_settings.h"
-#include "app/folders.h"
 #include "app/skyfolio_app.h"
+#include "base/folders.h"
+#include "db/app_settings.h"
 #include "db/catalogue_db.h"
 #include "main/main_frame.h"
 #include "support/gui_test.h"
@@ -57,7 +57,6 @@ TEST_F(CatalogueExportCommand, ListMenuOffersTheExportAndItsFolderDialogCanBeCan
   wxCommandEvent command(wxEVT_MENU, MainFrame::ID_EXPORT_CATALOGUE);
   wxTEST_DIALOG(frame->ProcessWindowEvent(command), CancelDirDialog());
   EXPECT_TRUE(fs::is_empty(work.Path()));
-
 }
 
 TEST_F(CatalogueExportCommand, AFolderWithoutANameIsRefusedRatherThanTakenAsTheWorkingFolder) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/folders.h"
 #include "app/skyfolio_app.h"
+#include "base/folders.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/picture_tools.h"
+#include "db/app_settings.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
 #include "main/main_frame.h"

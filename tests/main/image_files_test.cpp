@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/folders.h"
+#include "base/folders.h"
 #include "controls/picture_rules.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"

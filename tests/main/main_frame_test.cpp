@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
 #include "app/skyfolio_app.h"
 #include "controls/date_edit_ctrl.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/form_helpers.h"
+#include "db/app_settings.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "main/about_dialog.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
 #include "app/skyfolio_app.h"
 #include "controls/desktop_launch.h"
 #include "controls/form_helpers.h"
+#include "db/app_settings.h"
 #include "main/main_frame.h"
 #include "main/main_window_probe.h"
 #include "support/gui_test.h"

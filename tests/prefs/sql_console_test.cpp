@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/app_settings.h"
+#include "db/app_settings.h"
 #include "db/catalogue_db.h"
 #include "db/settings_store.h"
 #include "db/sql_text.h"

@@ -6,9 +6,9 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "app/memory_tuning.h"
-#include "app/program_thread.h"
 #include "app/skyfolio_app.h"
+#include "base/memory_tuning.h"
+#include "base/program_thread.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <random>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
 #include "db/sql_text.h"

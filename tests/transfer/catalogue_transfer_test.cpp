@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "app/folders.h"
+#include "base/folders.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/image_rows.h"

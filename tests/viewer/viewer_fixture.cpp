@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/folders.h"
 #include "app/skyfolio_app.h"
+#include "base/folders.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/image_rows.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/slot_array.h"
+#include "base/slot_array.h"
 #include "controls/desktop_launch.h"
 #include "db/image_record.h"
 #include "support/gui_test.h"

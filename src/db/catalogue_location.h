@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "db/catalogue_db.h"
 
 /// Reads [GENERAL] DataFolder (the application folder when empty) and the

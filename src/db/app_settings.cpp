@@ -1,4 +1,4 @@
-#include "app/app_settings.h"
+#include "db/app_settings.h"
 
 #include "db/settings_store.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 #include "db/image_record.h"
 
 /// The slideshow interval, in seconds, when none is saved or the saved one

@@ -1,4 +1,4 @@
-#include "app/program_thread.h"
+#include "base/program_thread.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "app/catalogue_location.h"
+#include "db/catalogue_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/slot_array.h"
+#include "base/slot_array.h"
 
 #include <algorithm>
 #include <cstdlib>

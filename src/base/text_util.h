@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 /// The longest prefix of `text` that fits in `maxBytes` without splitting a
 /// UTF-8 character.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
@@ -96,4 +95,3 @@ class FieldText {
 
   std::string text_;
 };
-

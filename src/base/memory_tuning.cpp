@@ -1,4 +1,4 @@
-#include "app/memory_tuning.h"
+#include "base/memory_tuning.h"
 
 #include <malloc.h>
 

@@ -1,4 +1,4 @@
-#include "app/text_util.h"
+#include "base/text_util.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,16 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 
-
 namespace {
 
 bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
@@ -135,4 +132,3 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
-

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/slot_array.h"
+#include "base/slot_array.h"
 
 /// One stored line: a section header, a key line or a text line. A plain
 /// heap block, released by the owning SlotArray.

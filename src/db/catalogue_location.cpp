@@ -1,6 +1,6 @@
-#include "app/catalogue_location.h"
+#include "db/catalogue_location.h"
 
-#include "app/text_util.h"
+#include "base/text_util.h"
 
 namespace {
 
