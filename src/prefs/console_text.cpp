@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <cctype>
+
 #include "base/text_util.h"
 
 std::string PrepareConsoleText(std::string_view typed) {
@@ -95,3 +97,53 @@ class Splitter {
 }  // namespace
 
 std::vector<std::string> SplitStatements(std::string_view text) { return Splitter(text).Run(); }
+
+namespace {
+
+// Past blanks and comments ("-- ", "#", "/* */") from `at`.
+std::size_t SkipBlanksAndComments(std::string_view text, std::size_t at) {
+  for (;;) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (StartsDashComment(text, at) || (at < text.size() && text[at] == '#')) {
+      std::size_t end = text.find('\n', at);
+      at = end == std::string_view::npos ? text.size() : end + 1;
+    } else if (text.substr(at, 2) == "/*") {
+      std::size_t end = text.find("*/", at + 2);
+      at = end == std::string_view::npos ? text.size() : end + 2;
+    } else {
+      return at;
+    }
+  }
+}
+
+// The word at `at` (letters, digits, "_"), lower-cased; `at` moves past it.
+std::string NextWord(std::string_view text, std::size_t& at) {
+  at = SkipBlanksAndComments(text, at);
+  std::string word;
+  while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_')) {
+    word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
+    ++at;
+  }
+  return word;
+}
+
+}  // namespace
+
+std::string XaStartedId(std::string_view statement) {
+  std::size_t at = 0;
+  if (NextWord(statement, at) != "xa") return {};
+  const std::string verb = NextWord(statement, at);
+  if (verb != "start" && verb != "begin") return {};
+  std::string_view rest = statement.substr(SkipBlanksAndComments(statement, at));
+  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+  // "join" and "resume" are accepted and ignored by the server; they are no
+  // part of the id.
+  for (std::string_view option : {"join", "resume"}) {
+    if (rest.size() > option.size() && IsBlank(rest[rest.size() - option.size() - 1]) &&
+        EqualsNoCase(rest.substr(rest.size() - option.size()), option)) {
+      rest.remove_suffix(option.size());
+      while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+    }
+  }
+  return std::string(rest);
+}

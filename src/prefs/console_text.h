@@ -24,3 +24,9 @@ std::string PrepareConsoleText(std::string_view typed);
 /// white space around it; pieces holding nothing but white space and
 /// comments are left out.
 std::vector<std::string> SplitStatements(std::string_view text);
+
+/// The transaction id that `statement` starts an XA branch with ("xa start
+/// 'a','b',1 join" gives "'a','b',1"), as typed, so it can be sent back in
+/// "xa end" and "xa rollback"; empty for any other statement. Leading
+/// comments and blanks are passed over; keywords are read in any case.
+std::string XaStartedId(std::string_view statement);

@@ -67,8 +67,14 @@ ConsoleRun SqlConsole::Run(std::string_view typed) {
     return run;
   }
   bool onlyReads = true;
+  // The branches this run started; another client's, whose id an "xa start"
+  // here was refused for, are none of the console's business.
+  std::vector<std::string> xaIds;
   for (const std::string& statement : statements) {
     onlyReads = onlyReads && OnlyReads(statement);
+    // Each statement's table replaces the last one's, and one without rows
+    // leaves none: what is shown is always the last statement's answer.
+    result.Clear();
     if (!RunStatement(statement, run)) {
       run.failed = true;
       run.failedStatement = statement;
@@ -79,8 +85,10 @@ ConsoleRun SqlConsole::Run(std::string_view typed) {
       break;
     }
     ++run.statementsRun;
+    std::string xaId = XaStartedId(statement);
+    if (!xaId.empty()) xaIds.push_back(std::move(xaId));
   }
-  RestoreSession(onlyReads);
+  RestoreSession(onlyReads, xaIds);
   return run;
 }
 
@@ -106,13 +114,26 @@ bool SqlConsole::RunStatement(const std::string& statement, ConsoleRun& run) {
 }
 
 // Whatever the statements did to the session ("use", "set names", "set
-// autocommit=0", a transaction left open) ends with the run, so that every
-// run starts alike and no lock outlives it. The server reports the
-// transaction and autocommit state with every answer, so those two cost a
-// statement only when they need one.
-void SqlConsole::RestoreSession(bool onlyReads) {
+// autocommit=0", a transaction left open, a lock taken) ends with the run,
+// so that every run starts alike and no lock outlives it: the program's own
+// statements on the window thread would wait for it, for as long as the
+// server's lock wait allows. The server reports the transaction and
+// autocommit state with every answer, so those two cost a statement only
+// when they need one; locks it does not report, and a named lock is taken
+// by a plain select, so those are always released.
+void SqlConsole::RestoreSession(bool onlyReads, const std::vector<std::string>& xaIds) {
   std::string ignored;
+  // A prepared branch would even outlive the connection. The branch may be
+  // in any state, or already ended by the user: each step that does not
+  // apply is simply refused.
+  for (const std::string& id : xaIds) {
+    DbExecuteOn(connection, "xa end " + id, ignored);
+    DbExecuteOn(connection, "xa rollback " + id, ignored);
+  }
   if (connection->server_status & SERVER_STATUS_IN_TRANS) DbExecuteOn(connection, "commit", ignored);
+  // Also ends "flush tables with read lock".
+  DbExecuteOn(connection, "unlock tables", ignored);
+  DbExecuteOn(connection, "select release_all_locks()", ignored);
   if (!(connection->server_status & SERVER_STATUS_AUTOCOMMIT)) DbExecuteOn(connection, "set autocommit=1", ignored);
   // Reads leave database and character set as they were: the statements
   // that set them again are saved on every select.

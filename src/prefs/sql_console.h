@@ -62,9 +62,11 @@ class SqlConsole {
   /// Runs the statements of `typed` (see PrepareConsoleText and
   /// SplitStatements) in order, stopping at the first the server refuses;
   /// the ones before it stay in effect. Result() then holds the table of the
-  /// last statement that returned one. Afterwards the console's session is
-  /// put back as it started: open work committed, autocommit on, database
-  /// "db", the program's character set and collation.
+  /// last statement when it returned one, and nothing otherwise. Afterwards
+  /// the console's session is put back as it started: the XA branches the
+  /// run started rolled back, open work committed, table locks, the global
+  /// read lock and named locks released, autocommit on, database "db", the
+  /// program's character set and collation.
   ConsoleRun Run(std::string_view typed);
 
   const ConsoleResult& Result() const { return result; }
@@ -79,7 +81,7 @@ class SqlConsole {
  private:
   bool Connect(std::string& errorText);
   bool RunStatement(const std::string& statement, ConsoleRun& run);
-  void RestoreSession(bool onlyReads);
+  void RestoreSession(bool onlyReads, const std::vector<std::string>& xaIds);
 
   MYSQL* connection = nullptr;
   ConsoleResult result;

@@ -45,8 +45,8 @@ TEST(ConsoleText, OnlyStatementsThatReadNeedNoRestoring) {
                             "explain select 1", "select(1)"}) {
     EXPECT_TRUE(OnlyReads(reads)) << reads;
   }
-  for (const char* changes : {"use information_schema", "set names latin1", "set autocommit=0", "call p()",
-                              "selection", "/* c */ select 1", "-- c\nselect 1", "", "update image set name=''"}) {
+  for (const char* changes : {"use information_schema", "set names latin1", "set autocommit=0", "call p()", "selection",
+                              "/* c */ select 1", "-- c\nselect 1", "", "update image set name=''"}) {
     EXPECT_FALSE(OnlyReads(changes)) << changes;
   }
 }
@@ -89,5 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ApostropheCase{"TrailingWhiteSpaceGoes", "select 1; \n\t ", "select 1;"},
                       ApostropheCase{"LeadingWhiteSpaceStays", "  select 1", "  select 1"}),
     [](const ::testing::TestParamInfo<ApostropheCase>& info) { return info.param.name; });
+
+TEST(Console, XaStartedId) {
+  const struct {
+    const char* statement;
+    const char* id;
+  } cases[] = {
+      {"xa start 'x'", "'x'"},
+      {"XA BEGIN 'a','b',7", "'a','b',7"},
+      {"  xa\n start  X'41' join ", "X'41'"},
+      {"xa start 'x' RESUME", "'x'"},
+      {"/* c */ -- line\n# hash\nxa start 'y'", "'y'"},
+      {"xa start 'join'", "'join'"},
+      {"xa end 'x'", ""},
+      {"xa rollback 'x'", ""},
+      {"xastart 'x'", ""},
+      {"select 'xa start'", ""},
+      {"xa", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XaStartedId(c.statement), c.id) << c.statement;
+}
 
 }  // namespace

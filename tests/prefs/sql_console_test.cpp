@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "db/app_settings.h"
 #include "db/catalogue_db.h"
 #include "db/settings_store.h"
 #include "db/sql_text.h"
+#include "main/image_files.h"
+#include "main/image_list_model.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"
 
@@ -72,6 +75,20 @@ TEST_F(Console, ChangedRowsAreCounted) {
   EXPECT_EQ(run.rowsChanged, 2u);
   EXPECT_EQ(ConsoleStatusText(run, console.Result()), "2 rows changed");
   EXPECT_EQ(QueryValue("select count(*) from image where name='Renamed'"), "2");
+}
+
+TEST_F(Console, EachStatementsAnswerReplacesTheLast) {
+  // A statement without rows after a select: its table is not the answer.
+  ConsoleRun run = console.Run("select 1 as one; update settings set value=value where name='no such setting'");
+  ASSERT_FALSE(run.failed) << run.serverMessage;
+  EXPECT_FALSE(console.Result().HasTable());
+  EXPECT_EQ(ConsoleStatusText(run, console.Result()), "0 rows changed");
+
+  run = console.Run("update settings set value=value where name='no such setting'; select 2 as two");
+  ASSERT_FALSE(run.failed) << run.serverMessage;
+  ASSERT_TRUE(console.Result().HasTable());
+  EXPECT_EQ(console.Result().ColumnName(0), "two");
+  EXPECT_EQ(ConsoleStatusText(run, console.Result()), "1 row, 0 rows changed");
 }
 
 TEST_F(Console, RefusedStatementStopsTheRunWithTheServersMessage) {
@@ -162,6 +179,73 @@ TEST_F(Console, OpenTransactionEndsWithTheRun) {
   // Were the transaction still open, this would wait for the console's lock.
   EXPECT_EQ(DbExecute("update settings set value='mine' where name='console'"), 0);
   EXPECT_EQ(QueryValue("select value from settings where name='console'"), "mine");
+}
+
+// Whatever lock a run takes, the program's own next statements (a Search,
+// an import) run at once. They would otherwise wait on the window thread for
+// as long as the server's lock wait allows; a short one here makes a lock
+// left behind fail the test instead of stalling it.
+class ConsoleLocks : public Console {
+ protected:
+  void SetUp() override {
+    Console::SetUp();
+    ASSERT_EQ(DbExecute("set session lock_wait_timeout=2, innodb_lock_wait_timeout=2"), 0);
+    InsertImage(1);
+  }
+
+  // A Search and an import, as the main window makes them.
+  void SearchAndImport(const std::string& after) {
+    ImageListModel list;
+    EXPECT_EQ(list.Load(""), 0) << "Search after: " << after;
+    ImageRecord record = SampleImage();
+    std::string reason;
+    PictureWriter writer = [](const std::string& path, std::string&) {
+      std::ofstream(path) << "picture";
+      return true;
+    };
+    EXPECT_EQ(StoreImageWithPicture(record, catalogue.DataFolder(), writer, reason), StoreOutcome::kStored)
+        << "import after: " << after << ": " << reason;
+  }
+};
+
+TEST_F(ConsoleLocks, NoLockOutlivesTheRun) {
+  const char* const runs[] = {
+      "lock tables image write",
+      "lock tables image read",
+      "flush tables with read lock",
+      "select get_lock('console', 0)",
+      "set autocommit=0; update image set name='committed'",
+      // Each row the update read stays locked while the branch is active.
+      "xa start 'console'; update image set name='active'",
+      "/* comment */ XA BEGIN 'console','branch',7; update image set name='prepared';"
+      " xa end 'console','branch',7; xa prepare 'console','branch',7",
+      "xa start X'4142'; update image set name='hex'",
+  };
+  for (const char* text : runs) {
+    ConsoleRun run = console.Run(text);
+    ASSERT_FALSE(run.failed) << text << ": " << run.serverMessage;
+    SearchAndImport(text);
+    EXPECT_EQ(QueryValue("select is_free_lock('console')"), "1") << text;
+    // The open work of a run is committed, an XA branch's rolled back.
+    EXPECT_EQ(QueryValue("select count(*) from image where name in ('active','prepared','hex')"), "0") << text;
+  }
+  EXPECT_FALSE(DbQuery("xa recover").Next()) << "a prepared branch was left behind";
+}
+
+TEST_F(ConsoleLocks, AnotherClientsBranchIsLeftAlone) {
+  std::string errorText;
+  MYSQL* other = DbOpenSideConnection(errorText);
+  ASSERT_NE(other, nullptr) << errorText;
+  for (const char* sql : {"xa start 'theirs'", "insert into settings(name,value) values ('theirs','1')",
+                          "xa end 'theirs'", "xa prepare 'theirs'"})
+    ASSERT_EQ(DbExecuteOn(other, sql, errorText), 0) << sql << ": " << errorText;
+
+  // The id is taken: the console's branch never starts, and theirs is not its own.
+  EXPECT_TRUE(console.Run("xa start 'theirs'").failed);
+  EXPECT_TRUE(DbQuery("xa recover").Next());
+  EXPECT_EQ(DbExecuteOn(other, "xa commit 'theirs'", errorText), 0) << errorText;
+  mysql_close(other);
+  EXPECT_EQ(QueryValue("select value from settings where name='theirs'"), "1");
 }
 
 }  // namespace
