@@ -64,7 +64,12 @@ int main(int argc, char** argv) {
   ExportOptions options;
   options.forceCopies = forceCopies;
   ExportSummary summary;
-  int status = ExportCatalogue(DbHandle(), dataFolder, outFolder, options, summary, errorText);
+  int status = 0;
+  {
+    // Reading a large catalogue may rightly take longer than a statement may.
+    DbUnlimitedWait longWork;
+    status = ExportCatalogue(DbHandle(), dataFolder, outFolder, options, summary, errorText);
+  }
   DbClose();
   if (status != 0) {
     std::fprintf(stderr, "%s\n", errorText.c_str());

@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 // declares it.
 extern "C" int load_defaults(const char* confFile, const char** groups, int* argc, char*** argv);
 extern "C" void free_defaults(char** argv);
+// The server library's setters of a live connection's waits, which its
+// MYSQL_OPT_READ_TIMEOUT and MYSQL_OPT_WRITE_TIMEOUT only give at connect.
+extern "C" void my_net_set_read_timeout(NET* net, unsigned seconds);
+extern "C" void my_net_set_write_timeout(NET* net, unsigned seconds);
 
 const char* const kCatalogueLockFileName = "Skyfolio.lock";
 const char* const kServerOptionGroup = "skyfolio";
@@ -57,6 +61,12 @@ std::string clientOnlyFolder;
 bool serverMode = false;
 std::string serverOptionFile;
 std::string catalogueDatabase = kCatalogueDatabase;
+
+unsigned statementTimeout = kServerStatementTimeoutSeconds;
+int unlimitedWaits = 0;
+// The library takes a wait longer than this many seconds as none at all
+// (and 0 as "give up at once").
+constexpr unsigned kNoTimeLimit = 2147483647u / 1000 + 1;
 
 DbOutcome lastOutcome = DbOutcome::Done;
 std::function<void(const std::string&)> noticeHandler;
@@ -292,12 +302,23 @@ MYSQL* OpenConnection(bool server, const std::string& optionFile, const char* da
   return handle;
 }
 
+// A server that stops answering in the middle of a statement would hold
+// the window thread until TCP gives up, which may take a quarter of an hour.
+// The in-process server cannot stop answering.
+void ApplyStatementTimeout(MYSQL* handle) {
+  if (!handle || !serverMode) return;
+  unsigned seconds = unlimitedWaits > 0 ? kNoTimeLimit : statementTimeout;
+  my_net_set_read_timeout(&handle->net, seconds);
+  my_net_set_write_timeout(&handle->net, seconds);
+}
+
 // The shared connection; remembers the catalogue database's name.
 MYSQL* OpenCatalogueConnection(std::string& errorText) {
   std::string database;
   MYSQL* handle =
       OpenConnection(serverMode, serverOptionFile, kCatalogueDatabase, kSharedConnectionFlags, errorText, &database);
   if (handle) catalogueDatabase = database;
+  ApplyStatementTimeout(handle);
   return handle;
 }
 
@@ -527,6 +548,21 @@ MYSQL* DbExchangeHandle(MYSQL* handle) {
   MYSQL* previous = connection;
   connection = handle;
   return previous;
+}
+
+void DbSetStatementTimeout(unsigned seconds) {
+  statementTimeout = seconds;
+  ApplyStatementTimeout(connection);
+}
+
+DbUnlimitedWait::DbUnlimitedWait() {
+  ++unlimitedWaits;
+  ApplyStatementTimeout(connection);
+}
+
+DbUnlimitedWait::~DbUnlimitedWait() {
+  --unlimitedWaits;
+  ApplyStatementTimeout(connection);
 }
 
 DbOutcome DbLastOutcome() { return lastOutcome; }

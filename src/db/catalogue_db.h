@@ -32,6 +32,28 @@ extern const char* const kServerOptionGroup;
 /// the option files say otherwise.
 constexpr unsigned kServerConnectTimeoutSeconds = 5;
 
+/// How long the program's own connection to a server waits for the server
+/// to take a statement or answer it; after that the connection counts as
+/// lost (a read is sent once more on a new connection, a change is reported
+/// as unknown). Further connections (the SQL console's) wait without limit.
+constexpr unsigned kServerStatementTimeoutSeconds = 60;
+
+/// Sets that wait, now and for the connections made again later. For tests,
+/// which cannot wait a minute.
+void DbSetStatementTimeout(unsigned seconds);
+
+/// While one lives, the program's own connection waits for the server
+/// without limit: for work that may rightly take longer than the timeout
+/// (the update script, the wait for another workstation's update, a
+/// transfer).
+class DbUnlimitedWait {
+ public:
+  DbUnlimitedWait();
+  ~DbUnlimitedWait();
+  DbUnlimitedWait(const DbUnlimitedWait&) = delete;
+  DbUnlimitedWait& operator=(const DbUnlimitedWait&) = delete;
+};
+
 /// Embedded mode: starts the embedded server on the data folder (which must
 /// already hold a catalogue, and is locked while open) and connects to "db".
 /// Server mode: connects to the server's catalogue database; the embedded

@@ -11,9 +11,13 @@
 #include <wx/init.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/folders.h"
@@ -356,6 +360,128 @@ TEST(ServerMode, ARestartedServerIsReconnectedAndNoChangeIsSentTwice) {
   EXPECT_NE(log.find("The connection to the database was lost"), std::string::npos) << log;
   EXPECT_NE(log.find("The database connection was made again."), std::string::npos) << log;
   EXPECT_EQ(log.find(TestServerPassword()), std::string::npos) << log;
+}
+
+// A catalogue on a server of the test's own, with the connection's notices
+// collected.
+class OwnServerCatalogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.started);
+    optionFile = folder.Join("client.cnf");
+    WriteServerOptionFile(optionFile, "", "", server.folder);
+    std::string output;
+    ASSERT_EQ(CreateCatalogueOnServer(optionFile, output), 0) << output;  // in "db"
+    ASSERT_TRUE(LogOpen(folder.Join("Skyfolio.log")));
+    DbSetConnectionNoticeHandler([this](const std::string& text) { notices.push_back(text); });
+  }
+  void TearDown() override {
+    DbClose();
+    DbSetConnectionNoticeHandler(nullptr);
+    LogClose();
+  }
+  void Connect() {
+    CatalogueLocation location;
+    location.dataFolder = folder.Path();
+    location.server = true;
+    location.optionFile = optionFile;
+    std::string errorText;
+    ASSERT_EQ(DbConnect(location, errorText), 0) << errorText;
+  }
+  pid_t ServerProcess() const { return static_cast<pid_t>(std::stoi(ReadWholeFile(server.folder + "/server.pid"))); }
+
+  OwnServer server;
+  TempFolder folder;
+  std::string optionFile;
+  std::vector<std::string> notices;
+};
+
+// Sends SIGCONT to a stopped server when the test is done with it, or after
+// a minute whatever happens, so a statement that waits without limit ends
+// the test (failing it) instead of the suite.
+class StoppedServer {
+ public:
+  explicit StoppedServer(pid_t pid)
+      : pid(pid), watchdog([this] {
+          std::unique_lock<std::mutex> lock(mutex);
+          ended.wait_for(lock, std::chrono::seconds(60), [this] { return done; });
+          ::kill(this->pid, SIGCONT);
+        }) {
+    ::kill(pid, SIGSTOP);
+  }
+  ~StoppedServer() { Resume(); }
+  void Resume() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+    }
+    ended.notify_all();
+    if (watchdog.joinable()) watchdog.join();
+  }
+
+ private:
+  pid_t pid;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+using SilentServer = OwnServerCatalogue;
+
+TEST_F(SilentServer, AStatementItNeverAnswersCountsAsALostConnection) {
+  const unsigned timeout = 2;
+  DbSetStatementTimeout(timeout);
+  Connect();
+  // Time enough for the wait and one failed attempt to connect again; far
+  // below the watchdog's minute.
+  const double limit = timeout + kServerConnectTimeoutSeconds + 10.0;
+  {
+    StoppedServer stopped(ServerProcess());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(QueryValue("select count(*) from image"), "<none>");
+    EXPECT_EQ(DbLastOutcome(), DbOutcome::ConnectionLost);
+    EXPECT_LT(SecondsSince(start), limit) << "a read waited for the server without limit";
+  }
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0") << "the connection was not made again";
+  notices.clear();
+  {
+    StoppedServer stopped(ServerProcess());
+    auto start = std::chrono::steady_clock::now();
+    ImageRecord record = SampleImage();
+    EXPECT_EQ(ImageInsert(record), 1);
+    EXPECT_EQ(DbLastOutcome(), DbOutcome::WriteOutcomeUnknown);
+    EXPECT_LT(SecondsSince(start), limit) << "a change waited for the server without limit";
+  }
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices[0].rfind(kWriteOutcomeUnknownNotice, 0), 0u) << notices[0];
+  EXPECT_EQ(QueryValue("select 1"), "1");
+  DbSetStatementTimeout(kServerStatementTimeoutSeconds);
+}
+
+TEST_F(SilentServer, LongWorkAndTheConsolesConnectionWaitWithoutLimit) {
+  DbSetStatementTimeout(1);
+  Connect();
+  {
+    DbUnlimitedWait longWork;
+    EXPECT_EQ(QueryValue("select sleep(2) + 5"), "5");
+    EXPECT_EQ(DbLastOutcome(), DbOutcome::Done);
+  }
+  std::string errorText;
+  MYSQL* console = DbOpenSideConnection(errorText);
+  ASSERT_NE(console, nullptr) << errorText;
+  ResultSet slow = DbQueryOn(console, "select sleep(2) + 6", errorText);
+  EXPECT_TRUE(slow.Next()) << errorText;
+  EXPECT_EQ(slow.Text(0), "6");
+  mysql_close(console);
+  // Outside the long work the program's own connection keeps its limit.
+  EXPECT_EQ(QueryValue("select sleep(2) + 7"), "<none>");
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::ConnectionLost);
+  DbSetStatementTimeout(kServerStatementTimeoutSeconds);
 }
 
 }  // namespace
