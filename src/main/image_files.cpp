@@ -15,6 +15,7 @@
 #include "controls/picture_rules.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
+#include "db/sql_text.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,23 @@ StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataF
     return StoreOutcome::kFileFailed;
   }
   if (DbExecute("commit;") != 0) {
+    if (DbLastOutcome() == DbOutcome::WriteOutcomeUnknown) {
+      // The row may be committed; its connection, and any transaction still
+      // open on it, is gone, so there is nothing to roll back either. The
+      // new connection, if there is one, can tell which it was.
+      ResultSet stored = DbQuery(FormatSql("select count(*) from image where id=%d;", {record.id}));
+      if (!stored.Next()) {
+        reason = "The connection was lost while committing image " + std::to_string(record.id) + "; its picture '" +
+                 path + "' is kept, and is a picture without a row if the row was not stored.";
+      } else if (stored.Int(0) == 0) {
+        reason = "The connection was lost while committing image " + std::to_string(record.id) +
+                 ", and the row was not stored: its picture '" + path + "' is a picture without a row.";
+      } else {
+        reason =
+            "The connection was lost while committing image " + std::to_string(record.id) + ", but the row was stored.";
+      }
+      return StoreOutcome::kOutcomeUnknown;
+    }
     reason = "Unable to commit the image row";
     RollBack();
     fs::remove(path, error);

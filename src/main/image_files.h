@@ -13,6 +13,11 @@ enum class StoreOutcome {
   kStored,        ///< the row is committed and its picture is in place
   kRecordFailed,  ///< the row could not be stored; nothing changed
   kFileFailed,    ///< the picture could not be written; nothing changed
+  /// The connection broke during the commit: the row may or may not be
+  /// stored. The picture is kept under the row's name, since a row without
+  /// its picture is the worse of the two; the database layer has told the
+  /// user (see DbLastOutcome).
+  kOutcomeUnknown,
 };
 
 /// Writes the picture of a row to `path`, complete or not at all (a
@@ -23,8 +28,9 @@ using PictureWriter = std::function<bool(const std::string& path, std::string& r
 /// id) inside one transaction: the row is committed only after the picture
 /// has its final name, and rolled back when the picture cannot be written.
 /// A crash before the commit leaves at most a picture without a row, which
-/// TidyImageFolder sets aside at the next start. On success `record.id` is
-/// the new row's id; otherwise it is 0 and `reason` says why.
+/// TidyImageFolder sets aside at the next start. On success, and when the
+/// commit's outcome is unknown, `record.id` is the new row's id; otherwise
+/// it is 0. Unless stored, `reason` says why.
 StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataFolder, const PictureWriter& writer,
                                    std::string& reason);
 

@@ -418,6 +418,12 @@ bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
       LogText(reason);
       ShowNotice("Unable to save image file!", this);
       return false;
+    case StoreOutcome::kOutcomeUnknown:
+      // The connection's notice has told the user; the list shows whether
+      // the row made it.
+      LogText(reason);
+      RefreshImageList(false);
+      return false;
   }
   RefreshImageList(false);
   // A filter may hide the new row, and an empty list has no last row.

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "controls/picture_rules.h"
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
+#include "main/image_files.h"
 #include "support/image_rows.h"
 #include "support/process.h"
 #include "support/temp_catalogue.h"
@@ -395,6 +397,35 @@ class OwnServerCatalogue : public ::testing::Test {
   std::string optionFile;
   std::vector<std::string> notices;
 };
+
+using LostCommit = OwnServerCatalogue;
+
+TEST_F(LostCommit, KeepsThePictureAndSaysSoOnce) {
+  Connect();
+  ImageRecord record = SampleImage();
+  std::string picturePath;
+  PictureWriter writer = [&](const std::string& path, std::string&) {
+    picturePath = path;
+    std::ofstream(path) << "picture";
+    // The server goes away after the row was sent and before the commit:
+    // every answer to the commit is lost with the connection.
+    std::string output;
+    EXPECT_EQ(ControlServer("restart", server.folder, output), 0) << output;
+    return true;
+  };
+  std::string reason;
+  EXPECT_EQ(StoreImageWithPicture(record, folder.Path(), writer, reason), StoreOutcome::kOutcomeUnknown);
+  EXPECT_EQ(DbLastOutcome(), DbOutcome::Done) << "the row's presence was read on the new connection";
+  ASSERT_FALSE(picturePath.empty());
+  EXPECT_TRUE(fs::exists(picturePath)) << "the picture of a row that may be stored was removed";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], kWriteOutcomeUnknownNotice);
+  // Here the restart ended the transaction: the kept picture has no row, and
+  // the reason the caller logs names it.
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  EXPECT_NE(reason.find("picture without a row"), std::string::npos) << reason;
+  EXPECT_NE(reason.find(picturePath), std::string::npos) << reason;
+}
 
 // Sends SIGCONT to a stopped server when the test is done with it, or after
 // a minute whatever happens, so a statement that waits without limit ends
