@@ -85,8 +85,7 @@ bool SkyfolioApp::OnInit() {
 
   LoadSavedSettings(settings);
 
-  if (RunUpdateScript() != 0) ShowNotice("Unable to update database!\nThe app may not work properly!");
-  CheckDatabaseVersion();
+  if (!UpdateCatalogueAtStart(kUpdateScriptPath, kUpdateLockWaitSeconds)) return false;
   // An import cut short by a crash may have left a half-written or a
   // row-less picture behind; only now, with the catalogue ours alone. On a
   // server the Images folder is shared: what looks left behind may be

@@ -9,6 +9,9 @@
 #include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/settings_store.h"
+#include "db/sql_text.h"
+
+const char* const kUpdateLockName = "skyfolio-update";
 
 namespace {
 
@@ -96,4 +99,20 @@ bool DatabaseVersionWarning(std::string& message) {
   if (version == VersionNumber(kApplicationVersion)) return false;
   message = "You need to update the application.\nYou should be running version " + FormatDecimal1(version) + "!";
   return true;
+}
+
+CatalogueUpdate UpdateCatalogue(const std::string& scriptPath, int waitSeconds, std::string& versionWarning) {
+  versionWarning.clear();
+  DbUnlimitedWait longWork;
+  ResultSet lock = DbQuery(FormatSql("select get_lock('%s', %d);", {kUpdateLockName, waitSeconds}));
+  const bool locked = lock.Next() && !lock.IsNull(0) && lock.Int(0) == 1;
+  if (lock.IsValid() && !lock.IsNull(0) && lock.Int(0) == 0) {
+    LogText("Another workstation held the update lock for " + std::to_string(waitSeconds) + " s.");
+    return CatalogueUpdate::kBusy;
+  }
+  if (!locked) LogText("Unable to take the update lock: the update script runs without it.");
+  CatalogueUpdate result = RunUpdateScript(scriptPath) != 0 ? CatalogueUpdate::kScriptFailed : CatalogueUpdate::kDone;
+  DatabaseVersionWarning(versionWarning);
+  if (locked) DbQuery(FormatSql("select release_lock('%s');", {kUpdateLockName}));
+  return result;
 }

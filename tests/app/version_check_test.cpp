@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 
+#include <fstream>
 #include <string>
 
 #include "db/catalogue_db.h"
@@ -10,6 +11,7 @@
 #include "db/update_script.h"
 #include "support/gui_test.h"
 #include "support/temp_catalogue.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -44,6 +46,47 @@ TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
       EXPECT_TRUE(box.style & wxICON_EXCLAMATION);
     }
   }
+}
+
+// Two workstations starting at once: the one that finds the update lock
+// taken waits, runs nothing meanwhile, and finds the blocks done afterwards.
+TEST(VersionCheck, AnUpdateOnAnotherWorkstationIsWaitedFor) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  TempFolder folder;
+  const std::string script = folder.Join("SkyfolioUpdate.sql");
+  std::ofstream(script) << "# VERSION 1.1\n"
+                           "insert into settings(name,value) values ('updated','by this start');\n"
+                           "update settings set value='1.1' where name='Version';\n"
+                           "# END\n";
+  std::string errorText;
+  MYSQL* other = DbOpenSideConnection(errorText);
+  ASSERT_NE(other, nullptr) << errorText;
+  ResultSet taken = DbQueryOn(other, "select get_lock('skyfolio-update', 0)", errorText);
+  ASSERT_TRUE(taken.Next()) << errorText;
+  ASSERT_EQ(taken.Text(0), "1");
+
+  ShownBox box;
+  bool started = true;
+  wxTEST_DIALOG(started = UpdateCatalogueAtStart(script, 1), RecordMessageBox(&box));
+  EXPECT_FALSE(started);
+  EXPECT_EQ(box.message, "The catalogue is being updated by another workstation. Try again in a minute.");
+  EXPECT_EQ(box.caption, "Skyfolio");
+  EXPECT_EQ(QueryValue("select count(*) from settings where name='updated'"), "0");
+
+  // The other workstation's update ends.
+  ASSERT_EQ(DbExecuteOn(other, "update settings set value='1.1' where name='Version'", errorText), 0) << errorText;
+  ASSERT_EQ(DbExecuteOn(other, "select release_lock('skyfolio-update')", errorText), 0) << errorText;
+  box = ShownBox();
+  wxTEST_DIALOG(started = UpdateCatalogueAtStart(script, 1), RecordMessageBox(&box));
+  EXPECT_TRUE(started);
+  EXPECT_EQ(box.message, "You need to update the application.\nYou should be running version 1.1!");
+  EXPECT_EQ(QueryValue("select count(*) from settings where name='updated'"), "0");
+  // Released again, or the next workstation would wait for nothing.
+  ResultSet free = DbQueryOn(other, "select is_free_lock('skyfolio-update')", errorText);
+  ASSERT_TRUE(free.Next()) << errorText;
+  EXPECT_EQ(free.Text(0), "1");
+  mysql_close(other);
 }
 
 }  // namespace
