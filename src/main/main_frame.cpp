@@ -15,15 +15,15 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <thread>
+#include <vector>
 
 #include "app/skyfolio_app.h"
 #include "base/folders.h"
 #include "base/log.h"
+#include "base/program_thread.h"
 #include "base/slot_array.h"
 #include "base/version.h"
 #include "controls/date_edit_ctrl.h"
@@ -341,21 +341,22 @@ bool (*shiftReader)() = ShiftFromKeyboard;
 constexpr long long kBackgroundSavePixels = 8'000'000;
 
 bool SaveInBackground(wxWindow* parent, wxImage& picture, const std::string& path, std::string& reason) {
-  std::atomic<bool> done{false};
   bool saved = false;
   std::string workerReason;
-  std::thread worker([&] {
-    saved = SavePngAtomically(picture, path, workerReason);
-    done = true;
-  });
-  {
-    wxProgressDialog progress("Skyfolio", "Saving the image...", 100, parent, wxPD_APP_MODAL | wxPD_SMOOTH);
-    while (!done) {
-      progress.Pulse();
-      wxMilliSleep(30);
-    }
-  }
-  worker.join();
+  // Made at the first wait only: with no thread to be had the save runs
+  // here, under the busy cursor, and a dialog nobody updates would only
+  // hang on the screen.
+  std::unique_ptr<wxProgressDialog> progress;
+  RunWhileWaiting([&] { saved = SavePngAtomically(picture, path, workerReason); },
+                  [&] {
+                    if (!progress) {
+                      progress = std::make_unique<wxProgressDialog>("Skyfolio", "Saving the image...", 100, parent,
+                                                                    wxPD_APP_MODAL | wxPD_SMOOTH);
+                    }
+                    progress->Pulse();
+                    wxMilliSleep(30);
+                  });
+  progress.reset();
   reason = workerReason;
   return saved;
 }
@@ -458,11 +459,20 @@ void MainFrame::OnAddImage(wxCommandEvent&) {
 
 void MainFrame::OnDropFiles(wxDropFilesEvent& event) {
   const bool copyLast = IsShiftDown();
-  if (event.GetNumberOfFiles() != 1) {
+  std::vector<std::string> files;
+  for (int n = 0; n < event.GetNumberOfFiles(); ++n) files.push_back(event.GetFiles()[n].utf8_string());
+  // The file manager's drag ends only when this handler returns: the import
+  // and its dialogs come afterwards, or the drag would hang while they are
+  // open.
+  CallAfter([this, files, copyLast] { ImportDroppedFiles(files, copyLast); });
+}
+
+void MainFrame::ImportDroppedFiles(const std::vector<std::string>& files, bool copyLast) {
+  if (files.size() != 1) {
     ShowNotice("Please drag and drop one file at a time!", this);
     return;
   }
-  ImportImageFile(event.GetFiles()[0].utf8_string(), copyLast);
+  ImportImageFile(files[0], copyLast);
 }
 
 void MainFrame::OnPasteImage(wxCommandEvent&) {

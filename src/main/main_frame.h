@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include <string>
+#include <vector>
 
 #include "db/image_record.h"
 #include "main/filter_clause.h"
@@ -101,6 +102,8 @@ class MainFrame : public wxFrame {
   void OnPasteImage(wxCommandEvent& event);
   void OnDeleteImage(wxCommandEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
+  /// The import of a drop, once the drop itself has returned.
+  void ImportDroppedFiles(const std::vector<std::string>& files, bool copyLast);
   void OnItemActivated(wxListEvent& event);
   void OnColumnClick(wxListEvent& event);
   void OnSearch(wxCommandEvent& event);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
+#include "support/thread_refusal.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +168,26 @@ TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {
   EXPECT_EQ(stored.GetRed(3999, 1999), PatternPicture(4000, 2000).GetRed(3999, 1999));
 }
 
+TEST_F(ImageCommands, ALargePictureIsStoredWholeWhenNoThreadCanBeHad) {
+  const std::string large = pictures.Join("large.png");
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(4000, 2000), large));
+  OpenFrame();
+  std::unique_ptr<RefuseNewThreads> refused;
+  bool imported = false;
+  // From the Ok press on, as when the system runs out of threads while the
+  // user types the record.
+  wxTEST_DIALOG(imported = frame->ImportImageFile(large, false), AnswerRecordDialog(wxID_OK, [&](ImageImportDialog*) {
+                  refused = std::make_unique<RefuseNewThreads>();
+                }));
+  refused.reset();
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(ListedIds().size(), 1u);
+  wxImage stored;
+  std::string reason;
+  ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
+  EXPECT_EQ(SizeOf(stored), (PixelSize{4000, 2000}));
+}
+
 TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
   OpenFrame();
   wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
@@ -236,14 +258,39 @@ TEST_F(ImageCommands, APictureThatCannotBeSavedLeavesNoRowAndNoFile) {
   EXPECT_FALSE(fs::is_directory(Images()));
 }
 
-TEST_F(ImageCommands, DropsImportOneFileOnlyAndWorkOverTheList) {
+TEST_F(ImageCommands, DropsReturnBeforeTheirImportAndTakeOneFileOnly) {
   OpenFrame();
-  wxTEST_DIALOG(Drop(frame, {Picture(), Picture()}), ExpectNotice("Please drag and drop one file at a time!"));
+  // The file manager waits for the drop to return: no dialog may open
+  // before it has.
+  bool dropReturned = false;
+  bool dialogShown = false;
+  auto drop = [&](wxWindow* target, const std::vector<std::string>& paths) {
+    dropReturned = false;
+    dialogShown = false;
+    Drop(target, paths);
+    dropReturned = true;
+    EXPECT_TRUE(WaitFor([&] { return dialogShown; }));
+  };
+  auto answer = [&](ImageImportDialog*) {
+    EXPECT_TRUE(dropReturned);
+    dialogShown = true;
+  };
+
+  ShownBox box;
+  auto dropTwo = [&] {
+    dropReturned = false;
+    Drop(frame, {Picture(), Picture()});
+    dropReturned = true;
+    EXPECT_FALSE(box.shown);
+    EXPECT_TRUE(WaitFor([&] { return box.shown; }));
+  };
+  wxTEST_DIALOG(dropTwo(), RecordMessageBox(&box));
+  EXPECT_EQ(box.message, "Please drag and drop one file at a time!");
   EXPECT_EQ(QueryValue("select count(*) from image"), "0");
 
-  wxTEST_DIALOG(Drop(frame->ImageList(), {Picture()}), AnswerRecordDialog(wxID_OK));
+  wxTEST_DIALOG(drop(frame->ImageList(), {Picture()}), AnswerRecordDialog(wxID_OK, answer));
   EXPECT_EQ(ListedIds().size(), 1u);
-  wxTEST_DIALOG(Drop(frame, {Picture()}), AnswerRecordDialog(wxID_OK));
+  wxTEST_DIALOG(drop(frame, {Picture()}), AnswerRecordDialog(wxID_OK, answer));
   EXPECT_EQ(ListedIds().size(), 2u);
 }
 
