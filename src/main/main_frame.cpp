@@ -512,7 +512,9 @@ void MainFrame::OnPasteImage(wxCommandEvent&) {
     wxBusyCursor busy;
     picture = bitmap.ConvertToImage();
     bitmap = wxBitmap();
-    saved = SavePngAtomically(picture, path, reason);
+    // The written file replaces the one made for it: it keeps that one's
+    // owner-only permission, as what the user copied may be private.
+    saved = SavePngAtomically(picture, path, reason, kOwnerOnlyMode);
   }
   if (!saved) {
     LogText(reason);

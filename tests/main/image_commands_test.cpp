@@ -351,6 +351,18 @@ TEST_F(ClipboardPaste, ThePictureGoesThroughAUniqueFileThatIsRemovedAfterwards) 
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
 }
 
+TEST_F(ClipboardPaste, ThePastedPictureIsReadableByItsOwnerOnly) {
+  PutOnClipboard(PatternPicture(40, 30));
+  OpenFrame();
+  fs::perms during = fs::perms::unknown;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_PASTE_IMAGE), AnswerRecordDialog(wxID_CANCEL, [&](ImageImportDialog*) {
+                  const std::vector<std::string> files = FilesIn(temporary.Path());
+                  ASSERT_EQ(files.size(), 1u);
+                  during = fs::status(temporary.Join(files[0])).permissions();
+                }));
+  EXPECT_EQ(during, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ClipboardPaste, NothingToPasteOrNowhereToWriteIsReported) {
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTheClipboard->SetData(new wxTextDataObject("M 42"));  // text, no picture
