@@ -22,6 +22,7 @@
 
 #include "app/skyfolio_app.h"
 #include "base/folders.h"
+#include "base/ini_file.h"
 #include "base/log.h"
 #include "base/program_thread.h"
 #include "base/slot_array.h"
@@ -446,7 +447,9 @@ void MainFrame::SelectImageId(int id) {
 
 void MainFrame::OnAddImage(wxCommandEvent&) {
   const bool copyLast = IsShiftDown();
-  wxFileDialog dialog(this, "Choose an image to import", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
+  // Not the working folder: that holds the catalogue's own files.
+  const std::string folder = ImportStartFolder(wxGetApp().settings.lastImportFolder);
+  wxFileDialog dialog(this, "Choose an image to import", wxString::FromUTF8(folder), wxEmptyString, "*.*", wxFD_OPEN,
                       wxDefaultPosition, wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK) return;
   std::string chosen = dialog.GetPath().utf8_string();
@@ -454,7 +457,19 @@ void MainFrame::OnAddImage(wxCommandEvent&) {
   if (chosen.empty() && !dialog.GetFilename().empty()) {
     chosen = JoinPath(dialog.GetDirectory().utf8_string(), dialog.GetFilename().utf8_string());
   }
+  RememberImportFolder(chosen);
   ImportImageFile(chosen, copyLast);
+}
+
+void MainFrame::RememberImportFolder(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  AppSettings& settings = wxGetApp().settings;
+  if (folder.empty() || folder == settings.lastImportFolder) return;
+  settings.lastImportFolder = folder;
+  // Kept at once: the next start opens there too, even after a crash.
+  if (WriteIniValue(kIniFileName, "GENERAL", kLastImportFolderKey, folder) != 0) {
+    LogText("Unable to keep the import folder '" + folder + "' in '" + kIniFileName + "'.");
+  }
 }
 
 void MainFrame::OnDropFiles(wxDropFilesEvent& event) {
@@ -472,6 +487,7 @@ void MainFrame::ImportDroppedFiles(const std::vector<std::string>& files, bool c
     ShowNotice("Please drag and drop one file at a time!", this);
     return;
   }
+  RememberImportFolder(files[0]);
   ImportImageFile(files[0], copyLast);
 }
 

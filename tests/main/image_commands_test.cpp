@@ -12,6 +12,8 @@
 
 #include "app/skyfolio_app.h"
 #include "base/folders.h"
+#include "base/ini_file.h"
+#include "base/version.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/picture_tools.h"
 #include "db/app_settings.h"
@@ -22,6 +24,7 @@
 #include "record/image_import_dialog.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
+#include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
@@ -133,7 +136,27 @@ class ImageCommands : public ::testing::Test {
   TempCatalogue catalogue;
   TempFolder applicationFolder;
   TempFolder pictures;
+  // The program's working folder, where it keeps its INI file.
+  TempFolder working;
+  WorkingFolder inWorking{working.Path()};
   MainFrame* frame = nullptr;
+};
+
+/// Answers the file dialog with `path` and notes the folder it opened in.
+class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
+ public:
+  ChooseFile(std::string* openedIn, std::string path) : openedIn(openedIn), path(std::move(path)) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override {
+    *openedIn = dialog->GetDirectory().utf8_string();
+    dialog->SetPath(wxString::FromUTF8(path));
+    return wxID_OK;
+  }
+
+ private:
+  std::string* openedIn;
+  std::string path;
 };
 
 TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
@@ -186,6 +209,53 @@ TEST_F(ImageCommands, ALargePictureIsStoredWholeWhenNoThreadCanBeHad) {
   std::string reason;
   ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
   EXPECT_EQ(SizeOf(stored), (PixelSize{4000, 2000}));
+}
+
+// Not among the catalogue's own files in the working folder: the dialog
+// opens in the last import's folder, else the pictures folder.
+TEST_F(ImageCommands, TheFileDialogOpensInTheFolderOfTheLastImport) {
+  TempFolder home;
+  const std::string homePictures = home.Join("Pictures");
+  fs::create_directories(homePictures);
+  ScopedVariable homeVariable("HOME", home.Path().c_str());
+  ScopedVariable picturesVariable("XDG_PICTURES_DIR", homePictures.c_str());
+  std::ofstream(kIniFileName) << "[GENERAL]\nDataFolder=" << catalogue.DataFolder() << "\n";
+  OpenFrame();
+  std::string openedIn;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
+                AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(openedIn, homePictures);
+
+  // The chosen file's folder is the next start's, kept in the INI file
+  // beside what was there.
+  EXPECT_EQ(wxGetApp().settings.lastImportFolder, pictures.Path());
+  IniFile ini(kIniFileName);
+  std::string kept;
+  ini.GetValue("GENERAL", kLastImportFolderKey, "", kept);
+  EXPECT_EQ(kept, pictures.Path());
+  ini.GetValue("GENERAL", "DataFolder", "", kept);
+  EXPECT_EQ(kept, catalogue.DataFolder());
+
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
+                AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(openedIn, pictures.Path());
+
+  // A dropped file's folder counts as well.
+  TempFolder elsewhere;
+  const std::string dropped = elsewhere.Join("dropped.png");
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(8, 8), dropped));
+  auto drop = [&] {
+    Drop(frame, {dropped});
+    Pump(200);
+  };
+  wxTEST_DIALOG(drop(), AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(wxGetApp().settings.lastImportFolder, elsewhere.Path());
+
+  // A folder since removed is passed over.
+  wxGetApp().settings.lastImportFolder = home.Join("gone");
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
+                AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(openedIn, homePictures);
 }
 
 TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
