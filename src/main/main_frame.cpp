@@ -220,7 +220,19 @@ wxWindow* MainFrame::CreateFilterPanel() {
   panel->SetSizer(grid);
   grid->SetSizeHints(panel);
   panel->Fit();
+  // Key presses reach the panel from whichever of its controls has the
+  // focus, before the control itself acts on them.
+  panel->Bind(wxEVT_CHAR_HOOK, &MainFrame::OnFilterKey, this);
   return panel;
+}
+
+void MainFrame::OnFilterKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
+    RefreshImageList(true);
+    return;
+  }
+  event.Skip();
 }
 
 void MainFrame::CreateImageList() {

@@ -103,6 +103,7 @@ class MainFrame : public wxFrame {
   void OnDeleteImage(wxCommandEvent& event);
   /// Keeps the folder of an imported file for the next file dialog.
   void RememberImportFolder(const std::string& path);
+  void OnFilterKey(wxKeyEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   /// The import of a drop, once the drop itself has returned.
   void ImportDroppedFiles(const std::vector<std::string>& files, bool copyLast);

@@ -294,4 +294,50 @@ TEST_F(MainWindow, AboutButtonOpensTheAboutDialogModally) {
                 wxExpectDismissableModal<AboutDialog>(wxID_OK));
 }
 
+// Users expect Enter in a filter field to search.
+TEST_F(MainWindow, EnterInAnyFilterFieldSearches) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Insert(kVeil);
+  Build();
+  frame->Show();
+  frame->Raise();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+  Pump(200);
+  wxUIActionSimulator input;
+  // Keys go to the window under the pointer when no window manager runs.
+  input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(40, 40));
+  const struct {
+    const char* name;
+    wxWindow* control;
+  } fields[] = {
+      {"type", frame->TypeFilter()},
+      {"year", frame->YearFilter()},
+      {"month", frame->MonthFilter()},
+      {"constellation", frame->ConstellationFilter()},
+      {"catalog numbers", frame->CatalogNumbersFilter()},
+      {"name", frame->NameFilter()},
+      {"keywords", frame->KeywordsFilter()},
+      {"favorite", frame->FavoriteFilter()},
+  };
+  AppSettings& settings = wxGetApp().settings;
+  frame->NameFilter()->SetStoredValue("Horse");
+  for (const auto& field : fields) {
+    settings = AppSettings();
+    frame->RefreshImageList(false);  // shows the filtered row, stores nothing
+    ASSERT_TRUE(settings.filterName.empty());
+    field.control->SetFocus();
+    Pump(50);
+    input.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return settings.filterName == "Horse"; })) << field.name;
+    EXPECT_EQ(ListedIds(), (std::vector<int>{7})) << field.name;
+  }
+  // Other keys still reach the field.
+  frame->NameFilter()->SetStoredValue("");
+  frame->NameFilter()->SetFocus();
+  Pump(50);
+  input.Text("Veil");
+  EXPECT_TRUE(WaitFor([&] { return frame->NameFilter()->GetStoredValue() == "Veil"; }));
+}
+
 }  // namespace
