@@ -304,6 +304,8 @@ void MainFrame::RefreshImageList(bool storeFilter) {
   // A failed statement leaves the model empty, which the count then says.
   listModel.Load(condition);
   imageList->ShowModelRows();
+  // The statement's own order: the remembered sort stays for the next click.
+  imageList->ShowSortIndicator(ImageListModel::kColumnDate, true);
   SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
 }
 
@@ -621,6 +623,7 @@ void MainFrame::OnColumnClick(wxListEvent& event) {
   listModel.SortByColumn(column, ascending);
   imageList->ShowModelRows();
   SelectImageId(selected);
+  imageList->ShowSortIndicator(column, ascending);
   sortColumn = column;
   sortAscending = ascending;
 }

@@ -340,4 +340,42 @@ TEST_F(MainWindow, EnterInAnyFilterFieldSearches) {
   EXPECT_TRUE(WaitFor([&] { return frame->NameFilter()->GetStoredValue() == "Veil"; }));
 }
 
+// The list's header shows the column and the direction of the order shown.
+TEST_F(MainWindow, TheSortedColumnShowsItsDirection) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Build();
+  wxListCtrl* list = frame->ImageList();
+  auto click = [&](int column) {
+    wxListEvent event(wxEVT_LIST_COL_CLICK, MainFrame::ID_IMAGE_LIST);
+    event.m_col = column;
+    event.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(event);
+  };
+  // Filled in capture-date order.
+  EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnDate);
+  EXPECT_TRUE(list->IsAscendingSortIndicator());
+  const struct {
+    int column;
+    bool ascending;
+  } clicks[] = {
+      {ImageListModel::kColumnId, false},
+      {ImageListModel::kColumnId, true},
+      {ImageListModel::kColumnName, true},
+      {ImageListModel::kColumnName, false},
+  };
+  for (const auto& c : clicks) {
+    click(c.column);
+    EXPECT_EQ(list->GetSortIndicator(), c.column);
+    EXPECT_EQ(list->IsAscendingSortIndicator(), c.ascending) << c.column;
+  }
+  // A refresh is back in date order; the next click continues the toggle.
+  frame->RefreshImageList(false);
+  EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnDate);
+  EXPECT_TRUE(list->IsAscendingSortIndicator());
+  click(ImageListModel::kColumnName);
+  EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnName);
+  EXPECT_TRUE(list->IsAscendingSortIndicator());
+}
+
 }  // namespace
