@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -136,6 +137,7 @@ MainFrame::MainFrame()
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(filterPanel, 0, 0, 0);
   layout->Add(imageList, 1, wxEXPAND, 0);
+  layout->Add(emptyHint, 1, wxEXPAND, 0);
   layout->Add(buttonPanel, 0, wxEXPAND, 0);
   // Fitted, but with no minimum size: the user may make the window smaller.
   SetSizer(layout);
@@ -249,6 +251,32 @@ void MainFrame::CreateImageList() {
   // dropped on the window.
   imageList->DragAcceptFiles(true);
   imageList->Bind(wxEVT_DROP_FILES, &MainFrame::OnDropFiles, this);
+
+  // Takes the list's place while the catalogue has no rows at all.
+  emptyHint = CreateDarkPanel(this);
+  emptyHint->SetName("emptyHint");
+  // The list's size: a window opened on an empty catalogue is fitted to it.
+  emptyHint->SetInitialSize(imageList->GetSize());
+  auto* text = new wxStaticText(emptyHint, wxID_ANY, wxString::FromUTF8(kEmptyCatalogueHint), wxDefaultPosition,
+                                wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL, "emptyHintText");
+  text->SetForegroundColour(*wxWHITE);
+  auto* centred = new wxBoxSizer(wxVERTICAL);
+  centred->AddStretchSpacer(1);
+  centred->Add(text, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
+  centred->AddStretchSpacer(1);
+  emptyHint->SetSizer(centred);
+  for (wxWindow* window : {static_cast<wxWindow*>(emptyHint), static_cast<wxWindow*>(text)}) {
+    window->DragAcceptFiles(true);
+    window->Bind(wxEVT_DROP_FILES, &MainFrame::OnDropFiles, this);
+  }
+  emptyHint->Hide();
+}
+
+void MainFrame::ShowEmptyHint(bool show) {
+  if (emptyHint->IsShown() == show) return;
+  emptyHint->Show(show);
+  imageList->Show(!show);
+  Layout();
 }
 
 wxWindow* MainFrame::CreateButtonPanel() {
@@ -307,6 +335,9 @@ void MainFrame::RefreshImageList(bool storeFilter) {
   // The statement's own order: the remembered sort stays for the next click.
   imageList->ShowSortIndicator(ImageListModel::kColumnDate, true);
   SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
+  // A filter that matches nothing is no reason for the hint; only a
+  // catalogue without rows is.
+  ShowEmptyHint(listModel.RowCount() == 0 && CatalogueIsEmpty());
 }
 
 void MainFrame::OnSearch(wxCommandEvent&) { RefreshImageList(true); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/datetime.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -376,6 +377,36 @@ TEST_F(MainWindow, TheSortedColumnShowsItsDirection) {
   click(ImageListModel::kColumnName);
   EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnName);
   EXPECT_TRUE(list->IsAscendingSortIndicator());
+}
+
+// An empty catalogue says how to begin; a filter that hides every row does not.
+TEST_F(MainWindow, AnEmptyCatalogueShowsHowToBegin) {
+  Build();
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+  wxWindow* hint = frame->EmptyHint();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->IsShownOnScreen());
+  EXPECT_FALSE(frame->ImageList()->IsShown());
+  auto* text = dynamic_cast<wxStaticText*>(hint->FindWindow("emptyHintText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetLabel().utf8_string(), "No pictures yet \u2014 press + or drop a picture here.");
+  EXPECT_GT(hint->GetSize().GetHeight(), 100);  // it has the list's place
+
+  Insert(kHorsehead);
+  frame->RefreshImageList(false);
+  EXPECT_FALSE(hint->IsShown());
+  EXPECT_TRUE(frame->ImageList()->IsShownOnScreen());
+
+  frame->NameFilter()->SetStoredValue("no such name");
+  frame->RefreshImageList(false);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+  EXPECT_FALSE(hint->IsShown());
+
+  ASSERT_EQ(DbExecute("delete from image;"), 0);
+  frame->NameFilter()->SetStoredValue("");
+  frame->RefreshImageList(false);
+  EXPECT_TRUE(hint->IsShown());
 }
 
 }  // namespace
