@@ -55,6 +55,7 @@ bool SkyfolioApp::OnInit() {
     std::string value;
     ini.GetValue("GENERAL", "ShowDatabaseTab", "false", value);
     settings.showDatabaseTab = IsYes(value);
+    ini.GetValue("GENERAL", kLastImportFolderKey, "", settings.lastImportFolder);
   }
   LogText("Application folder is '" + settings.applicationFolder + "'.");
   LogText("Data folder is '" + settings.dataFolder + "'.");

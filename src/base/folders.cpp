@@ -1,6 +1,15 @@
 #include "base/folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "base/text_util.h"
 
 namespace {
 
@@ -35,4 +44,67 @@ std::string ImageFileName(int id) {
 
 std::string ImageFilePath(const std::string& dataFolder, int id) {
   return JoinPath(JoinPath(dataFolder, kImagesFolderName), ImageFileName(id));
+}
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ignored;
+  return !path.empty() && std::filesystem::is_directory(path, ignored);
+}
+
+// A folder line's value in user-dirs.dirs: "$HOME/Pictures" or an absolute
+// path, in double quotes; "" for anything else.
+std::string UserDirsValue(std::string_view value, const std::string& home) {
+  value = TrimWhite(value);
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return {};
+  value = value.substr(1, value.size() - 2);
+  constexpr std::string_view kHome = "$HOME";
+  if (value.substr(0, kHome.size()) == kHome && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
+    if (home.empty()) return {};
+    return home + std::string(value.substr(kHome.size()));
+  }
+  return !value.empty() && value.front() == '/' ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string UserHomeFolder() {
+  std::string home = Environment("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* entry = ::getpwuid(::getuid())) {
+    if (entry->pw_dir) return entry->pw_dir;
+  }
+  return {};
+}
+
+std::string UserPicturesFolder() {
+  std::string pictures = Environment("XDG_PICTURES_DIR");
+  if (!pictures.empty() && pictures.front() == '/') return pictures;
+
+  const std::string home = UserHomeFolder();
+  std::string config = Environment("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') {
+    if (home.empty()) return {};
+    config = JoinPath(home, ".config");
+  }
+  std::ifstream dirs(JoinPath(config, "user-dirs.dirs"));
+  constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+  for (std::string line; std::getline(dirs, line);) {
+    std::string_view text = TrimWhite(line);
+    if (text.substr(0, kKey.size()) == kKey) return UserDirsValue(text.substr(kKey.size()), home);
+  }
+  return {};
+}
+
+std::string ImportStartFolder(const std::string& lastImportFolder) {
+  if (IsFolder(lastImportFolder)) return lastImportFolder;
+  const std::string pictures = UserPicturesFolder();
+  if (IsFolder(pictures)) return pictures;
+  return UserHomeFolder();
 }

@@ -19,3 +19,18 @@ std::string ImageFilePath(const std::string& dataFolder, int id);
 
 /// `folder` joined with `name` by the native separator.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+/// The user's home folder: $HOME, else the one the password database gives;
+/// "" when neither names one.
+std::string UserHomeFolder();
+
+/// The user's pictures folder as the desktop names it: $XDG_PICTURES_DIR,
+/// else its line in user-dirs.dirs (in $XDG_CONFIG_HOME, else ~/.config);
+/// "" when neither names one. Whether it exists is not checked.
+std::string UserPicturesFolder();
+
+/// The folder the file dialog of an import opens in: `lastImportFolder` while
+/// it is still a folder, else the user's pictures folder if it is one, else
+/// the home folder. Never the working folder, where the catalogue's own
+/// files are.
+std::string ImportStartFolder(const std::string& lastImportFolder);

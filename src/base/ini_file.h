@@ -1,5 +1,6 @@
 #pragma once
-/// Reader of the small INI file of sections and key=value lines.
+/// Reader of the small INI file of sections and key=value lines, and the
+/// writer of one value in it.
 
 #include <string>
 #include <string_view>
@@ -41,6 +42,17 @@ class IniFile {
   bool loaded = false;
   bool attempted = false;
 };
+
+/// Sets `key` of `section` in the INI file at `path` to `value`, keeping
+/// every other line as it is: the first line of that key in the section is
+/// replaced, else the key goes after the section's last line, else the
+/// section is added at the end of the file (a missing file is created). The
+/// file is replaced whole, by a new one renamed into place with the old one's
+/// permission, so a crash leaves one or the other. A section, key or value
+/// the reader would not give back as it is (too long, with a line break or
+/// surrounding white space, or a section with "]") is refused. 1 when
+/// refused or failed (the file is then unchanged), else 0.
+int WriteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
 
 /// Copies `text` into the fixed buffer, cut at a UTF-8 character boundary
 /// so it fits with its terminator.

@@ -2,6 +2,10 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 namespace {
 
 struct ProgramRun {
@@ -28,4 +32,22 @@ int RunOnProgramThread(const std::function<int()>& body, std::size_t stackBytes)
   if (!started) return body();
   pthread_join(thread, nullptr);
   return run.result;
+}
+
+void RunWhileWaiting(const std::function<void()>& work, const std::function<void()>& waiting) {
+  std::atomic<bool> done{false};
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      work();
+      done = true;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the windows go unpainted while the caller's
+    // thread does the work, which beats ending the program over it.
+    work();
+    return;
+  }
+  while (!done) waiting();
+  worker.join();
 }

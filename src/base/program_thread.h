@@ -19,3 +19,9 @@ constexpr std::size_t kProgramStackBytes = 16 * 1024 * 1024;
 /// it returns; the calling thread waits. When no thread can be started,
 /// `body` runs on the calling thread.
 int RunOnProgramThread(const std::function<int()>& body, std::size_t stackBytes = kProgramStackBytes);
+
+/// Runs `work` on a worker thread while the calling thread calls `waiting`
+/// over and over (each call should pause a little) until `work` has ended.
+/// When no thread can be started, `work` runs on the calling thread and
+/// `waiting` is never called. Returns once `work` has ended either way.
+void RunWhileWaiting(const std::function<void()>& work, const std::function<void()>& waiting);

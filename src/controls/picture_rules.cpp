@@ -98,8 +98,8 @@ CreatedFile CreateFileFromPattern(const std::string& pattern, int suffixLength, 
   return file;
 }
 
-CreatedFile CreateTemporaryPictureFile(const std::string& finalPath) {
+CreatedFile CreateTemporaryPictureFile(const std::string& finalPath, unsigned mode) {
   const std::filesystem::path target(finalPath);
   const std::string pattern = (target.parent_path() / TemporaryPictureTemplate(target.filename().string())).string();
-  return CreateFileFromPattern(pattern, 0, 0644);
+  return CreateFileFromPattern(pattern, 0, mode);
 }

@@ -74,9 +74,14 @@ struct CreatedFile {
 /// failure the descriptor is -1 and errno says why.
 CreatedFile CreateFileFromPattern(const std::string& pattern, int suffixLength, unsigned mode);
 
-/// A new file named from TemporaryPictureTemplate beside `finalPath`,
-/// readable by all like the picture it becomes.
-CreatedFile CreateTemporaryPictureFile(const std::string& finalPath);
+/// Permission of the catalogue's pictures: everyone may read them.
+inline constexpr unsigned kSharedPictureMode = 0644;
+/// Permission of a file that may hold what the user copied: its owner only.
+inline constexpr unsigned kOwnerOnlyMode = 0600;
+
+/// A new file named from TemporaryPictureTemplate beside `finalPath`, with
+/// the permission `mode` of the picture it becomes.
+CreatedFile CreateTemporaryPictureFile(const std::string& finalPath, unsigned mode = kSharedPictureMode);
 
 /// True for a file name made from TemporaryPictureTemplate: a leftover of a
 /// write that never finished.

@@ -161,13 +161,13 @@ wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality qua
   return image.Scale(fitted.width, fitted.height, quality);
 }
 
-bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason) {
+bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {
   reason.clear();
   if (!image.IsOk()) {
     reason = "No picture to write to '" + path + "'";
     return false;
   }
-  const CreatedFile created = CreateTemporaryPictureFile(path);
+  const CreatedFile created = CreateTemporaryPictureFile(path, mode);
   if (created.descriptor < 0) {
     reason = ErrnoText("Cannot create a file beside", path);
     return false;

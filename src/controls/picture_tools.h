@@ -64,5 +64,7 @@ wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality qua
 /// flushed, so no reader ever finds half a file under the final name, and a
 /// failed write leaves nothing behind. Compression favours speed (a 24 MP
 /// picture saves in under a third of the toolkit's default time, at the same
-/// size). Sets the PNG options on `image`. False with `reason` on failure.
-bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason);
+/// size). The file gets the permission `mode`, whatever the file it replaces
+/// had. Sets the PNG options on `image`. False with `reason` on failure.
+bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason,
+                       unsigned mode = kSharedPictureMode);

@@ -29,7 +29,12 @@ struct AppSettings {
   std::string applicationFolder;
   std::string dataFolder;
   bool showDatabaseTab = false;
+  /// The folder of the last picture imported from a file, kept in the INI
+  /// file (section GENERAL, kLastImportFolderKey); "" for none.
+  std::string lastImportFolder;
 };
+
+inline constexpr const char* kLastImportFolderKey = "LastImportFolder";
 
 /// Fills the saved filter, import defaults and slideshow interval from the
 /// settings table. Missing settings leave empty text, 0 and false; an

@@ -103,3 +103,9 @@ void ImageListModel::SortByColumn(int column, bool ascending) {
   for (std::size_t position : positions) sorted.push_back(rows[position]);
   rows.swap(sorted);
 }
+
+bool CatalogueIsEmpty() {
+  ResultSet result = DbQuery("select exists(select 1 from image);");
+  if (!result.Next() || result.IsNull(0)) return false;
+  return result.Int(0) == 0;
+}

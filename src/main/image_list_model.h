@@ -80,3 +80,7 @@ class ImageListModel {
   // In display order.
   std::vector<Row> rows;
 };
+
+/// Whether table image has no row at all, whatever a filter shows; false
+/// when that cannot be read.
+bool CatalogueIsEmpty();

@@ -11,19 +11,21 @@
 #include <wx/panel.h>
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <thread>
+#include <vector>
 
 #include "app/skyfolio_app.h"
 #include "base/folders.h"
+#include "base/ini_file.h"
 #include "base/log.h"
+#include "base/program_thread.h"
 #include "base/slot_array.h"
 #include "base/version.h"
 #include "controls/date_edit_ctrl.h"
@@ -135,6 +137,7 @@ MainFrame::MainFrame()
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(filterPanel, 0, 0, 0);
   layout->Add(imageList, 1, wxEXPAND, 0);
+  layout->Add(emptyHint, 1, wxEXPAND, 0);
   layout->Add(buttonPanel, 0, wxEXPAND, 0);
   // Fitted, but with no minimum size: the user may make the window smaller.
   SetSizer(layout);
@@ -219,7 +222,19 @@ wxWindow* MainFrame::CreateFilterPanel() {
   panel->SetSizer(grid);
   grid->SetSizeHints(panel);
   panel->Fit();
+  // Key presses reach the panel from whichever of its controls has the
+  // focus, before the control itself acts on them.
+  panel->Bind(wxEVT_CHAR_HOOK, &MainFrame::OnFilterKey, this);
   return panel;
+}
+
+void MainFrame::OnFilterKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
+    RefreshImageList(true);
+    return;
+  }
+  event.Skip();
 }
 
 void MainFrame::CreateImageList() {
@@ -236,6 +251,32 @@ void MainFrame::CreateImageList() {
   // dropped on the window.
   imageList->DragAcceptFiles(true);
   imageList->Bind(wxEVT_DROP_FILES, &MainFrame::OnDropFiles, this);
+
+  // Takes the list's place while the catalogue has no rows at all.
+  emptyHint = CreateDarkPanel(this);
+  emptyHint->SetName("emptyHint");
+  // The list's size: a window opened on an empty catalogue is fitted to it.
+  emptyHint->SetInitialSize(imageList->GetSize());
+  auto* text = new wxStaticText(emptyHint, wxID_ANY, wxString::FromUTF8(kEmptyCatalogueHint), wxDefaultPosition,
+                                wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL, "emptyHintText");
+  text->SetForegroundColour(*wxWHITE);
+  auto* centred = new wxBoxSizer(wxVERTICAL);
+  centred->AddStretchSpacer(1);
+  centred->Add(text, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
+  centred->AddStretchSpacer(1);
+  emptyHint->SetSizer(centred);
+  for (wxWindow* window : {static_cast<wxWindow*>(emptyHint), static_cast<wxWindow*>(text)}) {
+    window->DragAcceptFiles(true);
+    window->Bind(wxEVT_DROP_FILES, &MainFrame::OnDropFiles, this);
+  }
+  emptyHint->Hide();
+}
+
+void MainFrame::ShowEmptyHint(bool show) {
+  if (emptyHint->IsShown() == show) return;
+  emptyHint->Show(show);
+  imageList->Show(!show);
+  Layout();
 }
 
 wxWindow* MainFrame::CreateButtonPanel() {
@@ -291,7 +332,12 @@ void MainFrame::RefreshImageList(bool storeFilter) {
   // A failed statement leaves the model empty, which the count then says.
   listModel.Load(condition);
   imageList->ShowModelRows();
+  // The statement's own order: the remembered sort stays for the next click.
+  imageList->ShowSortIndicator(ImageListModel::kColumnDate, true);
   SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
+  // A filter that matches nothing is no reason for the hint; only a
+  // catalogue without rows is.
+  ShowEmptyHint(listModel.RowCount() == 0 && CatalogueIsEmpty());
 }
 
 void MainFrame::OnSearch(wxCommandEvent&) { RefreshImageList(true); }
@@ -341,21 +387,22 @@ bool (*shiftReader)() = ShiftFromKeyboard;
 constexpr long long kBackgroundSavePixels = 8'000'000;
 
 bool SaveInBackground(wxWindow* parent, wxImage& picture, const std::string& path, std::string& reason) {
-  std::atomic<bool> done{false};
   bool saved = false;
   std::string workerReason;
-  std::thread worker([&] {
-    saved = SavePngAtomically(picture, path, workerReason);
-    done = true;
-  });
-  {
-    wxProgressDialog progress("Skyfolio", "Saving the image...", 100, parent, wxPD_APP_MODAL | wxPD_SMOOTH);
-    while (!done) {
-      progress.Pulse();
-      wxMilliSleep(30);
-    }
-  }
-  worker.join();
+  // Made at the first wait only: with no thread to be had the save runs
+  // here, under the busy cursor, and a dialog nobody updates would only
+  // hang on the screen.
+  std::unique_ptr<wxProgressDialog> progress;
+  RunWhileWaiting([&] { saved = SavePngAtomically(picture, path, workerReason); },
+                  [&] {
+                    if (!progress) {
+                      progress = std::make_unique<wxProgressDialog>("Skyfolio", "Saving the image...", 100, parent,
+                                                                    wxPD_APP_MODAL | wxPD_SMOOTH);
+                    }
+                    progress->Pulse();
+                    wxMilliSleep(30);
+                  });
+  progress.reset();
   reason = workerReason;
   return saved;
 }
@@ -451,7 +498,9 @@ void MainFrame::SelectImageId(int id) {
 
 void MainFrame::OnAddImage(wxCommandEvent&) {
   const bool copyLast = IsShiftDown();
-  wxFileDialog dialog(this, "Choose an image to import", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
+  // Not the working folder: that holds the catalogue's own files.
+  const std::string folder = ImportStartFolder(wxGetApp().settings.lastImportFolder);
+  wxFileDialog dialog(this, "Choose an image to import", wxString::FromUTF8(folder), wxEmptyString, "*.*", wxFD_OPEN,
                       wxDefaultPosition, wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK) return;
   std::string chosen = dialog.GetPath().utf8_string();
@@ -459,16 +508,38 @@ void MainFrame::OnAddImage(wxCommandEvent&) {
   if (chosen.empty() && !dialog.GetFilename().empty()) {
     chosen = JoinPath(dialog.GetDirectory().utf8_string(), dialog.GetFilename().utf8_string());
   }
+  RememberImportFolder(chosen);
   ImportImageFile(chosen, copyLast);
+}
+
+void MainFrame::RememberImportFolder(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  AppSettings& settings = wxGetApp().settings;
+  if (folder.empty() || folder == settings.lastImportFolder) return;
+  settings.lastImportFolder = folder;
+  // Kept at once: the next start opens there too, even after a crash.
+  if (WriteIniValue(kIniFileName, "GENERAL", kLastImportFolderKey, folder) != 0) {
+    LogText("Unable to keep the import folder '" + folder + "' in '" + kIniFileName + "'.");
+  }
 }
 
 void MainFrame::OnDropFiles(wxDropFilesEvent& event) {
   const bool copyLast = IsShiftDown();
-  if (event.GetNumberOfFiles() != 1) {
+  std::vector<std::string> files;
+  for (int n = 0; n < event.GetNumberOfFiles(); ++n) files.push_back(event.GetFiles()[n].utf8_string());
+  // The file manager's drag ends only when this handler returns: the import
+  // and its dialogs come afterwards, or the drag would hang while they are
+  // open.
+  CallAfter([this, files, copyLast] { ImportDroppedFiles(files, copyLast); });
+}
+
+void MainFrame::ImportDroppedFiles(const std::vector<std::string>& files, bool copyLast) {
+  if (files.size() != 1) {
     ShowNotice("Please drag and drop one file at a time!", this);
     return;
   }
-  ImportImageFile(event.GetFiles()[0].utf8_string(), copyLast);
+  RememberImportFolder(files[0]);
+  ImportImageFile(files[0], copyLast);
 }
 
 void MainFrame::OnPasteImage(wxCommandEvent&) {
@@ -508,7 +579,9 @@ void MainFrame::OnPasteImage(wxCommandEvent&) {
     wxBusyCursor busy;
     picture = bitmap.ConvertToImage();
     bitmap = wxBitmap();
-    saved = SavePngAtomically(picture, path, reason);
+    // The written file replaces the one made for it: it keeps that one's
+    // owner-only permission, as what the user copied may be private.
+    saved = SavePngAtomically(picture, path, reason, kOwnerOnlyMode);
   }
   if (!saved) {
     LogText(reason);
@@ -587,6 +660,7 @@ void MainFrame::OnColumnClick(wxListEvent& event) {
   listModel.SortByColumn(column, ascending);
   imageList->ShowModelRows();
   SelectImageId(selected);
+  imageList->ShowSortIndicator(column, ascending);
   sortColumn = column;
   sortAscending = ascending;
 }

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include <string>
+#include <vector>
 
 #include "db/image_record.h"
 #include "main/filter_clause.h"
@@ -22,6 +23,9 @@ bool IsShiftDown();
 /// Replaces the reader of the SHIFT state; nullptr restores the keyboard's.
 void SetShiftReader(bool (*reader)());
 class wxCatalogueListCtrl;
+
+/// What the list area says while the catalogue has no rows.
+inline constexpr const char* kEmptyCatalogueHint = "No pictures yet \u2014 press + or drop a picture here.";
 class wxEscapedTextCtrl;
 
 class MainFrame : public wxFrame {
@@ -70,6 +74,8 @@ class MainFrame : public wxFrame {
   bool SortAscending() const { return sortAscending; }
 
   wxListCtrl* ImageList() const;
+  /// Shown instead of the list while the catalogue has no rows.
+  wxWindow* EmptyHint() const { return emptyHint; }
 
   /// The image list's context menu.
   static wxMenu* CreateListContextMenu();
@@ -100,7 +106,13 @@ class MainFrame : public wxFrame {
   void OnAddImage(wxCommandEvent& event);
   void OnPasteImage(wxCommandEvent& event);
   void OnDeleteImage(wxCommandEvent& event);
+  void ShowEmptyHint(bool show);
+  /// Keeps the folder of an imported file for the next file dialog.
+  void RememberImportFolder(const std::string& path);
+  void OnFilterKey(wxKeyEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
+  /// The import of a drop, once the drop itself has returned.
+  void ImportDroppedFiles(const std::vector<std::string>& files, bool copyLast);
   void OnItemActivated(wxListEvent& event);
   void OnColumnClick(wxListEvent& event);
   void OnSearch(wxCommandEvent& event);
@@ -117,6 +129,7 @@ class MainFrame : public wxFrame {
   int sortColumn = 0;
   bool sortAscending = true;
   wxCatalogueListCtrl* imageList = nullptr;
+  wxWindow* emptyHint = nullptr;
   PreferencesTabbedDialog* preferencesDialog = nullptr;
   wxComboBox* typeFilter = nullptr;
   wxComboBox* yearFilter = nullptr;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -147,6 +148,74 @@ TEST(IniFile, TrimRemovesEveryKindOfWhiteSpace) {
   std::string text = " \t\v\f\r\nvalue \t\r\n";
   IniFile::Trim(text);
   EXPECT_EQ(text, "value");
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(IniWrite, SetsOneValueAndKeepsEveryOtherLine) {
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* after;
+  } cases[] = {
+      {"no file", nullptr, "[GENERAL]\nLastImportFolder=/home/u/Pictures\n"},
+      {"key added after the section's last line", "[GENERAL]\nDataFolder = /data\n\n[OTHER]\nx=1\n",
+       "[GENERAL]\nDataFolder = /data\nLastImportFolder=/home/u/Pictures\n\n[OTHER]\nx=1\n"},
+      {"first key line replaced in place",
+       "; mine\n[GENERAL]\n  LastImportFolder = /old \nShowDatabaseTab=yes\nLastImportFolder=/older\n",
+       "; mine\n[GENERAL]\nLastImportFolder=/home/u/Pictures\nShowDatabaseTab=yes\nLastImportFolder=/older\n"},
+      {"same key of another section left alone", "[OTHER]\nLastImportFolder=/x\n",
+       "[OTHER]\nLastImportFolder=/x\n[GENERAL]\nLastImportFolder=/home/u/Pictures\n"},
+      {"comment and lower-case section are not the key", "[general]\n;LastImportFolder=/c\n",
+       "[general]\n;LastImportFolder=/c\n[GENERAL]\nLastImportFolder=/home/u/Pictures\n"},
+      {"last line without a line end", "[GENERAL]\nDataFolder=/data",
+       "[GENERAL]\nDataFolder=/data\nLastImportFolder=/home/u/Pictures\n"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const std::string path = folder.Join("Skyfolio.ini");
+    if (c.before) std::ofstream(path, std::ios::binary) << c.before;
+    ASSERT_EQ(WriteIniValue(path, "GENERAL", "LastImportFolder", "/home/u/Pictures"), 0) << c.name;
+    EXPECT_EQ(ReadWhole(path), c.after) << c.name;
+    IniFile ini(path);
+    std::string value;
+    ini.GetValue("GENERAL", "LastImportFolder", "<default>", value);
+    EXPECT_EQ(value, "/home/u/Pictures") << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1) << c.name;
+  }
+}
+
+TEST(IniWrite, AValueTheReaderWouldNotGiveBackIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.Join("Skyfolio.ini");
+  const std::string before = "[GENERAL]\nLastImportFolder=/kept\n";
+  std::ofstream(path, std::ios::binary) << before;
+  const std::string tooLong = "/" + std::string(127, 'a');
+  for (const std::string& value : {tooLong, std::string("/a\nb"), std::string(" /padded")}) {
+    EXPECT_EQ(WriteIniValue(path, "GENERAL", "LastImportFolder", value), 1) << value;
+  }
+  EXPECT_EQ(WriteIniValue(path, "GEN]ERAL", "LastImportFolder", "/x"), 1);
+  EXPECT_EQ(WriteIniValue(path, "GENERAL", "Last=Import", "/x"), 1);
+  EXPECT_EQ(ReadWhole(path), before);
+  // The longest value that reads back whole is taken.
+  const std::string longest = "/" + std::string(126, 'a');
+  EXPECT_EQ(WriteIniValue(path, "GENERAL", "LastImportFolder", longest), 0);
+  IniFile ini(path);
+  std::string value;
+  ini.GetValue("GENERAL", "LastImportFolder", "", value);
+  EXPECT_EQ(value, longest);
+}
+
+TEST(IniWrite, TheFileKeepsItsPermission) {
+  TempFolder folder;
+  const std::string path = folder.Join("Skyfolio.ini");
+  std::ofstream(path, std::ios::binary) << "[GENERAL]\n";
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(WriteIniValue(path, "GENERAL", "LastImportFolder", "/x"), 0);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <thread>
+
+#include "support/thread_refusal.h"
 
 namespace {
 
@@ -36,6 +39,35 @@ TEST(ProgramThread, AStackTooSmallForAThreadRunsTheBodyHere) {
                 1),
             7);
   EXPECT_EQ(ran, caller);
+}
+
+TEST(WorkWhileWaiting, TheWorkRunsBesideTheWaitingCaller) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ran;
+  int waits = 0;
+  RunWhileWaiting(
+      [&] {
+        ran = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      },
+      [&] {
+        ++waits;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      });
+  EXPECT_NE(ran, caller);
+  EXPECT_GT(waits, 0);
+}
+
+TEST(WorkWhileWaiting, WithNoThreadToBeHadTheCallerDoesTheWork) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ran;
+  int waits = 0;
+  {
+    RefuseNewThreads refused;
+    RunWhileWaiting([&] { ran = std::this_thread::get_id(); }, [&] { ++waits; });
+  }
+  EXPECT_EQ(ran, caller);
+  EXPECT_EQ(waits, 0);
 }
 
 }  // namespace

@@ -147,6 +147,31 @@ TEST(PictureTools, SavedPictureAppearsWholeUnderItsNameOnly) {
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::others_read, fs::perms::others_read);
 }
 
+TEST(PictureTools, TheSavedFileHasThePermissionAskedForNotTheReplacedOnes) {
+  const struct {
+    unsigned replaced;
+    unsigned asked;
+    fs::perms expected;
+  } cases[] = {
+      // A pasted picture's file, made owner-only, must stay so when the
+      // picture is written over it.
+      {kOwnerOnlyMode, kOwnerOnlyMode, fs::perms::owner_read | fs::perms::owner_write},
+      {kSharedPictureMode, kOwnerOnlyMode, fs::perms::owner_read | fs::perms::owner_write},
+      {kOwnerOnlyMode, kSharedPictureMode,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const std::string path = folder.Join("picture.png");
+    std::ofstream(path) << "old";
+    fs::permissions(path, static_cast<fs::perms>(c.replaced));
+    wxImage picture = PatternPicture(8, 8);
+    std::string reason;
+    ASSERT_TRUE(SavePngAtomically(picture, path, reason, c.asked)) << reason;
+    EXPECT_EQ(fs::status(path).permissions(), c.expected) << std::oct << c.replaced << " " << c.asked;
+  }
+}
+
 TEST(PictureTools, FailedSaveLeavesNothingBehind) {
   TempFolder folder;
   wxImage picture = StarField(300, 200);

@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/skyfolio_app.h"
 #include "base/folders.h"
+#include "base/ini_file.h"
+#include "base/version.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/picture_tools.h"
 #include "db/app_settings.h"
@@ -21,9 +24,11 @@
 #include "record/image_import_dialog.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
+#include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
+#include "support/thread_refusal.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace fs = std::filesystem;
@@ -131,7 +136,27 @@ class ImageCommands : public ::testing::Test {
   TempCatalogue catalogue;
   TempFolder applicationFolder;
   TempFolder pictures;
+  // The program's working folder, where it keeps its INI file.
+  TempFolder working;
+  WorkingFolder inWorking{working.Path()};
   MainFrame* frame = nullptr;
+};
+
+/// Answers the file dialog with `path` and notes the folder it opened in.
+class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
+ public:
+  ChooseFile(std::string* openedIn, std::string path) : openedIn(openedIn), path(std::move(path)) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override {
+    *openedIn = dialog->GetDirectory().utf8_string();
+    dialog->SetPath(wxString::FromUTF8(path));
+    return wxID_OK;
+  }
+
+ private:
+  std::string* openedIn;
+  std::string path;
 };
 
 TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
@@ -164,6 +189,73 @@ TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {
   EXPECT_EQ(stored.GetWidth(), 4000);
   EXPECT_EQ(stored.GetHeight(), 2000);
   EXPECT_EQ(stored.GetRed(3999, 1999), PatternPicture(4000, 2000).GetRed(3999, 1999));
+}
+
+TEST_F(ImageCommands, ALargePictureIsStoredWholeWhenNoThreadCanBeHad) {
+  const std::string large = pictures.Join("large.png");
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(4000, 2000), large));
+  OpenFrame();
+  std::unique_ptr<RefuseNewThreads> refused;
+  bool imported = false;
+  // From the Ok press on, as when the system runs out of threads while the
+  // user types the record.
+  wxTEST_DIALOG(imported = frame->ImportImageFile(large, false), AnswerRecordDialog(wxID_OK, [&](ImageImportDialog*) {
+                  refused = std::make_unique<RefuseNewThreads>();
+                }));
+  refused.reset();
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(ListedIds().size(), 1u);
+  wxImage stored;
+  std::string reason;
+  ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
+  EXPECT_EQ(SizeOf(stored), (PixelSize{4000, 2000}));
+}
+
+// Not among the catalogue's own files in the working folder: the dialog
+// opens in the last import's folder, else the pictures folder.
+TEST_F(ImageCommands, TheFileDialogOpensInTheFolderOfTheLastImport) {
+  TempFolder home;
+  const std::string homePictures = home.Join("Pictures");
+  fs::create_directories(homePictures);
+  ScopedVariable homeVariable("HOME", home.Path().c_str());
+  ScopedVariable picturesVariable("XDG_PICTURES_DIR", homePictures.c_str());
+  std::ofstream(kIniFileName) << "[GENERAL]\nDataFolder=" << catalogue.DataFolder() << "\n";
+  OpenFrame();
+  std::string openedIn;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
+                AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(openedIn, homePictures);
+
+  // The chosen file's folder is the next start's, kept in the INI file
+  // beside what was there.
+  EXPECT_EQ(wxGetApp().settings.lastImportFolder, pictures.Path());
+  IniFile ini(kIniFileName);
+  std::string kept;
+  ini.GetValue("GENERAL", kLastImportFolderKey, "", kept);
+  EXPECT_EQ(kept, pictures.Path());
+  ini.GetValue("GENERAL", "DataFolder", "", kept);
+  EXPECT_EQ(kept, catalogue.DataFolder());
+
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
+                AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(openedIn, pictures.Path());
+
+  // A dropped file's folder counts as well.
+  TempFolder elsewhere;
+  const std::string dropped = elsewhere.Join("dropped.png");
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(8, 8), dropped));
+  auto drop = [&] {
+    Drop(frame, {dropped});
+    Pump(200);
+  };
+  wxTEST_DIALOG(drop(), AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(wxGetApp().settings.lastImportFolder, elsewhere.Path());
+
+  // A folder since removed is passed over.
+  wxGetApp().settings.lastImportFolder = home.Join("gone");
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
+                AnswerRecordDialog(wxID_CANCEL));
+  EXPECT_EQ(openedIn, homePictures);
 }
 
 TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
@@ -236,14 +328,39 @@ TEST_F(ImageCommands, APictureThatCannotBeSavedLeavesNoRowAndNoFile) {
   EXPECT_FALSE(fs::is_directory(Images()));
 }
 
-TEST_F(ImageCommands, DropsImportOneFileOnlyAndWorkOverTheList) {
+TEST_F(ImageCommands, DropsReturnBeforeTheirImportAndTakeOneFileOnly) {
   OpenFrame();
-  wxTEST_DIALOG(Drop(frame, {Picture(), Picture()}), ExpectNotice("Please drag and drop one file at a time!"));
+  // The file manager waits for the drop to return: no dialog may open
+  // before it has.
+  bool dropReturned = false;
+  bool dialogShown = false;
+  auto drop = [&](wxWindow* target, const std::vector<std::string>& paths) {
+    dropReturned = false;
+    dialogShown = false;
+    Drop(target, paths);
+    dropReturned = true;
+    EXPECT_TRUE(WaitFor([&] { return dialogShown; }));
+  };
+  auto answer = [&](ImageImportDialog*) {
+    EXPECT_TRUE(dropReturned);
+    dialogShown = true;
+  };
+
+  ShownBox box;
+  auto dropTwo = [&] {
+    dropReturned = false;
+    Drop(frame, {Picture(), Picture()});
+    dropReturned = true;
+    EXPECT_FALSE(box.shown);
+    EXPECT_TRUE(WaitFor([&] { return box.shown; }));
+  };
+  wxTEST_DIALOG(dropTwo(), RecordMessageBox(&box));
+  EXPECT_EQ(box.message, "Please drag and drop one file at a time!");
   EXPECT_EQ(QueryValue("select count(*) from image"), "0");
 
-  wxTEST_DIALOG(Drop(frame->ImageList(), {Picture()}), AnswerRecordDialog(wxID_OK));
+  wxTEST_DIALOG(drop(frame->ImageList(), {Picture()}), AnswerRecordDialog(wxID_OK, answer));
   EXPECT_EQ(ListedIds().size(), 1u);
-  wxTEST_DIALOG(Drop(frame, {Picture()}), AnswerRecordDialog(wxID_OK));
+  wxTEST_DIALOG(drop(frame, {Picture()}), AnswerRecordDialog(wxID_OK, answer));
   EXPECT_EQ(ListedIds().size(), 2u);
 }
 
@@ -302,6 +419,18 @@ TEST_F(ClipboardPaste, ThePictureGoesThroughAUniqueFileThatIsRemovedAfterwards) 
   EXPECT_EQ(stored.GetWidth(), 40);
   std::ifstream planted(temporary.Join("temp.png"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
+}
+
+TEST_F(ClipboardPaste, ThePastedPictureIsReadableByItsOwnerOnly) {
+  PutOnClipboard(PatternPicture(40, 30));
+  OpenFrame();
+  fs::perms during = fs::perms::unknown;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_PASTE_IMAGE), AnswerRecordDialog(wxID_CANCEL, [&](ImageImportDialog*) {
+                  const std::vector<std::string> files = FilesIn(temporary.Path());
+                  ASSERT_EQ(files.size(), 1u);
+                  during = fs::status(temporary.Join(files[0])).permissions();
+                }));
+  EXPECT_EQ(during, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ClipboardPaste, NothingToPasteOrNowhereToWriteIsReported) {

@@ -106,4 +106,18 @@ TEST_F(ImageListQuery, FailedStatementLeavesNoRows) {
   EXPECT_EQ(model.RowCount(), 0u);
 }
 
+TEST(CatalogueEmptiness, OnlyATableWithoutRowsIsEmpty) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  EXPECT_TRUE(CatalogueIsEmpty());
+  ASSERT_EQ(InsertListRow({5, "2021-03-01", "Galaxy", "M 31", "Andromeda Galaxy", "And", "", 'N'}), 0);
+  EXPECT_FALSE(CatalogueIsEmpty());
+  ASSERT_EQ(DbExecute("delete from image;"), 0);
+  EXPECT_TRUE(CatalogueIsEmpty());
+  // Unreadable is not empty: the hint it drives would be wrong.
+  ASSERT_EQ(DbExecute("rename table image to image_away;"), 0);
+  EXPECT_FALSE(CatalogueIsEmpty());
+  ASSERT_EQ(DbExecute("rename table image_away to image;"), 0);
+}
+
 }  // namespace

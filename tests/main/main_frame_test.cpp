@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/datetime.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -292,6 +293,120 @@ TEST_F(MainWindow, AboutButtonOpensTheAboutDialogModally) {
   click.SetEventObject(frame->FindWindow(MainFrame::ID_ABOUT));
   wxTEST_DIALOG(frame->FindWindow(MainFrame::ID_ABOUT)->GetEventHandler()->ProcessEvent(click),
                 wxExpectDismissableModal<AboutDialog>(wxID_OK));
+}
+
+// Users expect Enter in a filter field to search.
+TEST_F(MainWindow, EnterInAnyFilterFieldSearches) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Insert(kVeil);
+  Build();
+  frame->Show();
+  frame->Raise();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+  Pump(200);
+  wxUIActionSimulator input;
+  // Keys go to the window under the pointer when no window manager runs.
+  input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(40, 40));
+  const struct {
+    const char* name;
+    wxWindow* control;
+  } fields[] = {
+      {"type", frame->TypeFilter()},
+      {"year", frame->YearFilter()},
+      {"month", frame->MonthFilter()},
+      {"constellation", frame->ConstellationFilter()},
+      {"catalog numbers", frame->CatalogNumbersFilter()},
+      {"name", frame->NameFilter()},
+      {"keywords", frame->KeywordsFilter()},
+      {"favorite", frame->FavoriteFilter()},
+  };
+  AppSettings& settings = wxGetApp().settings;
+  frame->NameFilter()->SetStoredValue("Horse");
+  for (const auto& field : fields) {
+    settings = AppSettings();
+    frame->RefreshImageList(false);  // shows the filtered row, stores nothing
+    ASSERT_TRUE(settings.filterName.empty());
+    field.control->SetFocus();
+    Pump(50);
+    input.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return settings.filterName == "Horse"; })) << field.name;
+    EXPECT_EQ(ListedIds(), (std::vector<int>{7})) << field.name;
+  }
+  // Other keys still reach the field.
+  frame->NameFilter()->SetStoredValue("");
+  frame->NameFilter()->SetFocus();
+  Pump(50);
+  input.Text("Veil");
+  EXPECT_TRUE(WaitFor([&] { return frame->NameFilter()->GetStoredValue() == "Veil"; }));
+}
+
+// The list's header shows the column and the direction of the order shown.
+TEST_F(MainWindow, TheSortedColumnShowsItsDirection) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Build();
+  wxListCtrl* list = frame->ImageList();
+  auto click = [&](int column) {
+    wxListEvent event(wxEVT_LIST_COL_CLICK, MainFrame::ID_IMAGE_LIST);
+    event.m_col = column;
+    event.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(event);
+  };
+  // Filled in capture-date order.
+  EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnDate);
+  EXPECT_TRUE(list->IsAscendingSortIndicator());
+  const struct {
+    int column;
+    bool ascending;
+  } clicks[] = {
+      {ImageListModel::kColumnId, false},
+      {ImageListModel::kColumnId, true},
+      {ImageListModel::kColumnName, true},
+      {ImageListModel::kColumnName, false},
+  };
+  for (const auto& c : clicks) {
+    click(c.column);
+    EXPECT_EQ(list->GetSortIndicator(), c.column);
+    EXPECT_EQ(list->IsAscendingSortIndicator(), c.ascending) << c.column;
+  }
+  // A refresh is back in date order; the next click continues the toggle.
+  frame->RefreshImageList(false);
+  EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnDate);
+  EXPECT_TRUE(list->IsAscendingSortIndicator());
+  click(ImageListModel::kColumnName);
+  EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnName);
+  EXPECT_TRUE(list->IsAscendingSortIndicator());
+}
+
+// An empty catalogue says how to begin; a filter that hides every row does not.
+TEST_F(MainWindow, AnEmptyCatalogueShowsHowToBegin) {
+  Build();
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+  wxWindow* hint = frame->EmptyHint();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->IsShownOnScreen());
+  EXPECT_FALSE(frame->ImageList()->IsShown());
+  auto* text = dynamic_cast<wxStaticText*>(hint->FindWindow("emptyHintText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetLabel().utf8_string(), "No pictures yet \u2014 press + or drop a picture here.");
+  EXPECT_GT(hint->GetSize().GetHeight(), 100);  // it has the list's place
+
+  Insert(kHorsehead);
+  frame->RefreshImageList(false);
+  EXPECT_FALSE(hint->IsShown());
+  EXPECT_TRUE(frame->ImageList()->IsShownOnScreen());
+
+  frame->NameFilter()->SetStoredValue("no such name");
+  frame->RefreshImageList(false);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 0);
+  EXPECT_FALSE(hint->IsShown());
+
+  ASSERT_EQ(DbExecute("delete from image;"), 0);
+  frame->NameFilter()->SetStoredValue("");
+  frame->RefreshImageList(false);
+  EXPECT_TRUE(hint->IsShown());
 }
 
 }  // namespace

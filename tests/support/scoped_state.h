@@ -1,7 +1,10 @@
 #pragma once
 /// Test helpers that change process-wide state for one scope and put it back.
 
+#include <stdlib.h>
+
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,4 +43,32 @@ class WorkingFolder {
 
  private:
   std::filesystem::path previous;
+};
+
+/// Sets the environment variable `name` to `value` (nullptr: unsets it)
+/// until the end of the scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name(name) {
+    const char* old = std::getenv(name);
+    hadValue = old != nullptr;
+    if (old) previous = old;
+    Set(value);
+  }
+  ~ScopedVariable() { Set(hadValue ? previous.c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value) {
+      ::setenv(name.c_str(), value, 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+
+  std::string name;
+  std::string previous;
+  bool hadValue = false;
 };
