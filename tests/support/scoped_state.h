@@ -2,6 +2,7 @@
 /// Test helpers that change process-wide state for one scope and put it back.
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,4 +41,32 @@ class WorkingFolder {
 
  private:
   std::filesystem::path previous;
+};
+
+/// Sets the environment variable `name` to `value` (or unsets it when
+/// `value` is null) until the end of the scope.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name(name) {
+    const char* old = std::getenv(name);
+    wasSet = old != nullptr;
+    if (wasSet) previous = old;
+    Set(value);
+  }
+  ~ScopedEnvironment() { Set(wasSet ? previous.c_str() : nullptr); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value) {
+      setenv(name.c_str(), value, 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+
+  std::string name;
+  std::string previous;
+  bool wasSet = false;
 };
