@@ -75,8 +75,7 @@ class ImageViewer : public wxScrolledWindow {
   const wxImage* image = nullptr;
   const ImageRecord* record = nullptr;
   float zoom = 1.0f;
-  int anchorX = -1;
-  int anchorY = -1;
+  PanDrag drag;
   int panX = 0;
   int panY = 0;
   bool paused = false;

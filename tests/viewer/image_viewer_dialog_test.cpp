@@ -218,6 +218,25 @@ TEST_F(Viewer, DragPansAndDoubleClickResets) {
   EXPECT_EQ(canvas->Zoom(), 1.0f);
 }
 
+TEST_F(Viewer, DragGoesOnPastTheLeftAndTopEdges) {
+  AddPlain(1);
+  ScopedWindow<ImageViewerDialog> viewer(Open({1}));
+  viewer->Show();
+  ImageViewer* canvas = viewer->Canvas();
+
+  // The mouse is held, so the canvas sees positions outside it, negative
+  // ones included, and the picture follows them there and back.
+  Mouse(canvas, wxEVT_LEFT_DOWN, 10, 10, true);
+  Mouse(canvas, wxEVT_MOTION, -5, 3, true);
+  Mouse(canvas, wxEVT_MOTION, -20, -30, true);
+  EXPECT_EQ(canvas->PanX(), -30);
+  EXPECT_EQ(canvas->PanY(), -40);
+  Mouse(canvas, wxEVT_MOTION, 40, 25, true);
+  Mouse(canvas, wxEVT_LEFT_UP, 40, 25);
+  EXPECT_EQ(canvas->PanX(), 30);
+  EXPECT_EQ(canvas->PanY(), 15);
+}
+
 TEST_F(Viewer, DrawsThePictureAtPanAndZoomUnderTheBands) {
   AddPlain(1, *wxRED);
   ScopedWindow<ImageViewerDialog> viewer(Open({1}));
@@ -480,6 +499,31 @@ TEST_F(Viewer, RealInputReachesTheCanvas) {
     wxTheApp->ProcessIdle();
     return wxTopLevelWindows.Find(viewer) == nullptr;
   }));
+}
+
+TEST_F(Viewer, RealDragLeavingTheWindowKeepsPanning) {
+  AddPlain(1);
+  ImageViewerDialog* viewer = Open({1});
+  ScopedWindow<ImageViewerDialog> closer(viewer);
+  ImageViewer* canvas = viewer->Canvas();
+  ASSERT_TRUE(ShowOnScreen(canvas));
+  const wxRect rect = canvas->GetScreenRect();
+  ASSERT_GT(rect.x, 40);
+  ASSERT_GT(rect.y, 40);
+  wxUIActionSimulator simulator;
+  simulator.MouseMove(rect.x + 10, rect.y + 10);
+  Pump(50);
+  simulator.MouseDown();
+  Pump(50);
+  // Out past the top-left corner, then back in.
+  for (wxPoint to : {wxPoint(-10, -5), wxPoint(-30, -25), wxPoint(20, 15)}) {
+    simulator.MouseMove(rect.x + to.x, rect.y + to.y);
+    Pump(50);
+  }
+  simulator.MouseUp();
+  EXPECT_TRUE(WaitFor([&] { return canvas->PanX() == 10 && canvas->PanY() == 5; }))
+      << canvas->PanX() << "," << canvas->PanY();
+  EXPECT_TRUE(WaitFor([&] { return !canvas->HasCapture(); }));
 }
 
 TEST_F(Viewer, EscapeClosesTheWindow) {
