@@ -190,7 +190,11 @@ void ImageViewer::OnRightDown(wxMouseEvent& event) {
   menu.Append(ID_EXPORT_IMAGE, "Export image", wxEmptyString);
   menu.Append(ID_WIKI_SEARCH, "Wiki search", wxEmptyString);
   menu.Append(ID_VIEW_EXTERNAL, "View in external app", wxEmptyString);
+  // The chosen command arrives before PopupMenu returns; until then the
+  // window holds the picture the menu was opened on.
+  if (sink) sink->ViewerMenuOpening();
   PopupMenu(&menu, event.GetPosition());
+  if (sink) sink->ViewerMenuClosed();
 }
 
 void ImageViewer::OnChar(wxKeyEvent& event) {
