@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "controls/desktop_associations.h"
+
 namespace {
 
 DesktopLauncher& ReplacedLauncher() {
@@ -16,6 +18,13 @@ DesktopLauncher& ReplacedLauncher() {
 bool OpenWithDefaultApplication(const std::string& path) {
   if (ReplacedLauncher()) return ReplacedLauncher()(LaunchKind::File, path);
   return wxLaunchDefaultApplication(wxString::FromUTF8(path));
+}
+
+bool OpenWithApplicationFor(const std::string& path, const std::string& mimeType) {
+#if defined(__UNIX__) && !defined(__APPLE__)
+  if (!DesktopOpensType(mimeType, DesktopFoldersFromEnvironment())) return false;
+#endif
+  return OpenWithDefaultApplication(path);
 }
 
 bool OpenInBrowser(const std::string& url) {

@@ -10,6 +10,12 @@
 /// be started.
 bool OpenWithDefaultApplication(const std::string& path);
 
+/// Opens the file at `path` with the desktop's application for `mimeType`
+/// once the desktop's MIME database shows there is one; false when there is
+/// none or it could not be started. The desktop's opener reports success as
+/// soon as it starts, also when it then finds nothing to open the file with.
+bool OpenWithApplicationFor(const std::string& path, const std::string& mimeType);
+
 /// Opens `url` in the default browser; false when none could be started.
 bool OpenInBrowser(const std::string& url);
 

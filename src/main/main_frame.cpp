@@ -367,7 +367,7 @@ void MainFrame::OnUserManual(wxCommandEvent&) {
   std::error_code ignored;
   if (std::filesystem::is_regular_file(manual, ignored)) {
     wxBusyCursor busy;
-    opened = OpenWithDefaultApplication(manual);
+    opened = OpenWithApplicationFor(manual, "application/pdf");
   }
   if (!opened) {
     ShowNotice(

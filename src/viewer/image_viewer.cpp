@@ -149,34 +149,27 @@ void ImageViewer::DrawBands(wxDC& dc, PixelSize client) {
 
 void ImageViewer::OnLeftDown(wxMouseEvent& event) {
   SetFocus();
-  anchorX = event.GetX();
-  anchorY = event.GetY();
+  drag.Begin(event.GetX(), event.GetY());
   // Held, so a drag that leaves the window still reaches it and ends here.
   if (!HasCapture()) CaptureMouse();
   Refresh(false);
 }
 
 void ImageViewer::OnMotion(wxMouseEvent& event) {
-  if (!event.Dragging() || anchorX < 0 || anchorY < 0) return;
-  panX += event.GetX() - anchorX;
-  panY += event.GetY() - anchorY;
-  anchorX = event.GetX();
-  anchorY = event.GetY();
+  if (!drag.Active()) return;
+  PanDrag::Step step = drag.MoveTo(event.GetX(), event.GetY(), event.Dragging());
+  if (step.dx == 0 && step.dy == 0) return;
+  panX += step.dx;
+  panY += step.dy;
   Refresh(false);
 }
 
 void ImageViewer::OnLeftUp(wxMouseEvent&) {
   if (HasCapture()) ReleaseMouse();
-  if (anchorX < 0 || anchorY < 0) return;
-  anchorX = -1;
-  anchorY = -1;
-  Refresh(false);
+  if (drag.End()) Refresh(false);
 }
 
-void ImageViewer::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  anchorX = -1;
-  anchorY = -1;
-}
+void ImageViewer::OnCaptureLost(wxMouseCaptureLostEvent&) { drag.End(); }
 
 void ImageViewer::OnLeftDoubleClick(wxMouseEvent&) {
   panX = 0;
@@ -197,7 +190,11 @@ void ImageViewer::OnRightDown(wxMouseEvent& event) {
   menu.Append(ID_EXPORT_IMAGE, "Export image", wxEmptyString);
   menu.Append(ID_WIKI_SEARCH, "Wiki search", wxEmptyString);
   menu.Append(ID_VIEW_EXTERNAL, "View in external app", wxEmptyString);
+  // The chosen command arrives before PopupMenu returns; until then the
+  // window holds the picture the menu was opened on.
+  if (sink) sink->ViewerMenuOpening();
   PopupMenu(&menu, event.GetPosition());
+  if (sink) sink->ViewerMenuClosed();
 }
 
 void ImageViewer::OnChar(wxKeyEvent& event) {

@@ -13,11 +13,13 @@
 
 /// Receives what the canvas does not handle itself: the keyboard commands
 /// (pause and zoom; other keys go on to the parent) and the context menu's
-/// commands.
+/// commands, with word of the menu opening and closing round them.
 class ViewerCommandSink {
  public:
   virtual void ViewerKeyCommand(ViewerKey key) = 0;
+  virtual void ViewerMenuOpening() = 0;
   virtual void ViewerMenuCommand(int id) = 0;
+  virtual void ViewerMenuClosed() = 0;
 
  protected:
   ~ViewerCommandSink() = default;
@@ -75,8 +77,7 @@ class ImageViewer : public wxScrolledWindow {
   const wxImage* image = nullptr;
   const ImageRecord* record = nullptr;
   float zoom = 1.0f;
-  int anchorX = -1;
-  int anchorY = -1;
+  PanDrag drag;
   int panX = 0;
   int panY = 0;
   bool paused = false;

@@ -67,7 +67,8 @@ ImageViewerDialog::~ImageViewerDialog() {
 void ImageViewerDialog::StartTimer() {
   // One-shot, started again once a picture is shown: a slow load or an open
   // message box never makes pictures follow back to back.
-  if (ids->Count() > 1 && !paused) timer.StartOnce(SlideshowPeriodMs(wxGetApp().settings.slideShowInterval));
+  if (ids->Count() <= 1 || paused || holds > 0) return;
+  timer.StartOnce(SlideshowPeriodMs(wxGetApp().settings.slideShowInterval));
 }
 
 bool ImageViewerDialog::LoadCurrentImage(float& zoom, PixelSize& size) {
@@ -114,7 +115,17 @@ void ImageViewerDialog::SlideshowStep() {
   canvas->Refresh(false);
 }
 
+void ImageViewerDialog::HoldSlideshow() {
+  if (holds++ == 0) timer.Stop();
+}
+
+void ImageViewerDialog::ReleaseSlideshow() {
+  if (holds > 0 && --holds == 0) StartTimer();
+}
+
 void ImageViewerDialog::OnTimer(wxTimerEvent&) {
+  // A tick already on its way when a hold began.
+  if (holds > 0) return;
   SlideshowStep();
   StartTimer();
 }
@@ -163,52 +174,68 @@ void ImageViewerDialog::ViewerKeyCommand(ViewerKey key) {
   canvas->Refresh(false);
 }
 
+void ImageViewerDialog::ViewerMenuOpening() {
+  HoldSlideshow();
+  menuTarget = MenuTarget{record, image != nullptr};
+}
+
+void ImageViewerDialog::ViewerMenuClosed() {
+  menuTarget.reset();
+  ReleaseSlideshow();
+}
+
 void ImageViewerDialog::ViewerMenuCommand(int id) {
+  // A command that comes without the menu acts on the picture shown now.
+  const MenuTarget target = menuTarget ? *menuTarget : MenuTarget{record, image != nullptr};
+  // Held through the command's dialogs too, or the slideshow would move on
+  // under them.
+  HoldSlideshow();
   switch (id) {
     case ImageViewer::ID_EXPORT_IMAGE:
-      ExportImage();
+      ExportImage(target.record, target.hasPicture);
       break;
     case ImageViewer::ID_WIKI_SEARCH:
-      SearchEncyclopedia();
+      SearchEncyclopedia(target.record);
       break;
     case ImageViewer::ID_VIEW_EXTERNAL:
-      ViewExternally();
+      ViewExternally(target.record);
       break;
     default:
       break;
   }
+  ReleaseSlideshow();
 }
 
-void ImageViewerDialog::ExportImage() {
-  if (!image) {
+void ImageViewerDialog::ExportImage(const ImageRecord& target, bool hasPicture) {
+  if (!hasPicture) {
     ShowNotice("Unable to save file!");
     return;
   }
   wxDirDialog chooser(canvas, "Choose a folder to store your image in", wxEmptyString, wxDD_DEFAULT_STYLE);
   if (chooser.ShowModal() != wxID_OK || chooser.GetPath().empty()) return;
-  const std::string target = ExportFilePath(chooser.GetPath().utf8_string(), record.id);
+  const std::string file = ExportFilePath(chooser.GetPath().utf8_string(), target.id);
   std::error_code ignored;
-  if (std::filesystem::exists(target, ignored)) {
-    wxString name = wxString::FromUTF8(std::filesystem::path(target).filename().string());
+  if (std::filesystem::exists(file, ignored)) {
+    wxString name = wxString::FromUTF8(std::filesystem::path(file).filename().string());
     if (!AskYesNo(wxString::Format("A file named %s already exists. Replace it?", name), this)) return;
   }
   // The stored file is the picture shown, already encoded: copying it is
   // exact and takes a fraction of encoding it again.
   std::string reason;
-  if (!CopyPictureFile(PictureFileOf(record.id), target, reason)) {
+  if (!CopyPictureFile(PictureFileOf(target.id), file, reason)) {
     LogText(reason);
     ShowNotice("Unable to save file!");
   }
 }
 
-void ImageViewerDialog::SearchEncyclopedia() {
-  if (record.id <= 0) return;
-  std::string url = EncyclopediaSearchUrl(EncyclopediaSearchTerm(record.catalogNumbers, record.name));
+void ImageViewerDialog::SearchEncyclopedia(const ImageRecord& target) {
+  if (target.id <= 0) return;
+  std::string url = EncyclopediaSearchUrl(EncyclopediaSearchTerm(target.catalogNumbers, target.name));
   if (!OpenInBrowser(url)) LogText("No browser could be started for " + url);
 }
 
-void ImageViewerDialog::ViewExternally() {
-  if (record.id <= 0) return;
-  std::string path = PictureFileOf(record.id);
+void ImageViewerDialog::ViewExternally(const ImageRecord& target) {
+  if (target.id <= 0) return;
+  std::string path = PictureFileOf(target.id);
   if (!OpenWithDefaultApplication(path)) LogText("No application could be started for '" + path + "'");
 }

@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "base/slot_array.h"
@@ -42,11 +43,18 @@ class ImageViewerDialog : public wxDialog, private ViewerCommandSink {
 
  private:
   void ViewerKeyCommand(ViewerKey key) override;
+  void ViewerMenuOpening() override;
   void ViewerMenuCommand(int id) override;
-  void ExportImage();
-  void SearchEncyclopedia();
-  void ViewExternally();
+  void ViewerMenuClosed() override;
+  void ExportImage(const ImageRecord& target, bool hasPicture);
+  void SearchEncyclopedia(const ImageRecord& target);
+  void ViewExternally(const ImageRecord& target);
   void StartTimer();
+  /// The slideshow stands still from the first hold to the last release
+  /// (the context menu, the dialogs of its commands); the picture after
+  /// them comes a whole interval after the last release.
+  void HoldSlideshow();
+  void ReleaseSlideshow();
 
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
@@ -60,6 +68,13 @@ class ImageViewerDialog : public wxDialog, private ViewerCommandSink {
   ImageViewer* canvas = nullptr;
   wxTimer timer;
   bool paused = false;
+  int holds = 0;
+  // What the context menu acts on: the picture shown when it opened.
+  struct MenuTarget {
+    ImageRecord record;
+    bool hasPicture = false;
+  };
+  std::optional<MenuTarget> menuTarget;
   // Ids whose record could not be read and were reported: a slideshow
   // passes them again on every round and says so only once.
   std::set<int> reportedIds;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "base/folders.h"
 #include "base/text_util.h"
@@ -97,6 +98,22 @@ VisiblePart VisiblePartOf(PixelSize picture, float zoom, int panX, int panY, Pix
                  std::max(1, down.targetEnd - down.targetStart)};
   return part;
 }
+
+void PanDrag::Begin(int x, int y) {
+  active = true;
+  anchorX = x;
+  anchorY = y;
+}
+
+PanDrag::Step PanDrag::MoveTo(int x, int y, bool buttonHeld) {
+  if (!active || !buttonHeld) return {};
+  Step step{x - anchorX, y - anchorY};
+  anchorX = x;
+  anchorY = y;
+  return step;
+}
+
+bool PanDrag::End() { return std::exchange(active, false); }
 
 bool ScalesWholePicture(PixelSize picture, float zoom, PixelSize client) {
   if (!(zoom < 1.0f)) return false;

@@ -66,6 +66,31 @@ struct VisiblePart {
 /// Empty when nothing of the picture is in the window.
 VisiblePart VisiblePartOf(PixelSize picture, float zoom, int panX, int panY, PixelSize client);
 
+/// A drag that pans the picture with the left button. Whether one is in
+/// progress is a flag of its own: while the mouse is held, positions left
+/// of or above the window are negative, so no coordinate can stand for
+/// "no drag".
+class PanDrag {
+ public:
+  struct Step {
+    int dx = 0;
+    int dy = 0;
+  };
+
+  void Begin(int x, int y);
+  /// How far the picture moves for the mouse now at (x, y); nothing when no
+  /// drag is in progress or no button is held any more.
+  Step MoveTo(int x, int y, bool buttonHeld);
+  /// Ends the drag; true when one was in progress.
+  bool End();
+  bool Active() const { return active; }
+
+ private:
+  bool active = false;
+  int anchorX = 0;
+  int anchorY = 0;
+};
+
 /// Whether the viewer keeps the whole picture scaled to `zoom` (panning
 /// then only copies from it) rather than scaling just the part in view: when
 /// shrunk, and no more than eight windows' worth of pixels. Enlarged pictures

@@ -13,6 +13,7 @@
 #include "main/main_window_probe.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
+#include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
 #include "viewer/image_viewer_dialog.h"
@@ -93,18 +94,35 @@ TEST_F(WindowCommands, UserManualOpensThePdfOrSaysWhy) {
   struct Case {
     const char* what;
     bool manualPresent;
+    bool pdfApplication;  // the desktop's MIME database names one
     bool launchSucceeds;
     bool message;
   } cases[] = {
-      {"manual and viewer", true, true, false},
-      {"no manual", false, true, true},
-      {"no pdf viewer", true, false, true},
+      {"manual and viewer", true, true, true, false},
+      {"no manual", false, true, true, true},
+      {"viewer fails to start", true, true, false, true},
+      // The desktop's opener would start and report success all the same.
+      {"no pdf viewer", true, false, true, true},
   };
+  // The desktop as the program sees it: only what this test installs.
+  TempFolder desktop;
+  ScopedVariable configHome("XDG_CONFIG_HOME", desktop.Join("config").c_str());
+  ScopedVariable configDirs("XDG_CONFIG_DIRS", desktop.Join("etc").c_str());
+  ScopedVariable dataHome("XDG_DATA_HOME", desktop.Join("home").c_str());
+  ScopedVariable dataDirs("XDG_DATA_DIRS", desktop.Join("share").c_str());
+  const std::string entry = desktop.Join("share/applications/pdf-viewer.desktop");
+  std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
+
   frame = new MainFrame();
   const std::string manual = applicationFolder.Join("Skyfolio.pdf");
   for (const Case& c : cases) {
     std::filesystem::remove(manual);
     if (c.manualPresent) std::ofstream(manual) << "%PDF-1.4";
+    std::filesystem::remove(entry);
+    if (c.pdfApplication) {
+      std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=PDF viewer\nExec=true %f\n"
+                              "MimeType=application/pdf;\n";
+    }
     std::vector<std::string> opened;
     SetDesktopLauncher([&](LaunchKind kind, const std::string& target) {
       EXPECT_EQ(kind, LaunchKind::File);
@@ -121,7 +139,7 @@ TEST_F(WindowCommands, UserManualOpensThePdfOrSaysWhy) {
     }
     // Handed over as the plain path (the folder's name holds a blank).
     const std::vector<std::string> expected =
-        c.manualPresent ? std::vector<std::string>{manual} : std::vector<std::string>{};
+        c.manualPresent && c.pdfApplication ? std::vector<std::string>{manual} : std::vector<std::string>{};
     EXPECT_EQ(opened, expected) << c.what;
   }
 }

@@ -218,6 +218,25 @@ TEST_F(Viewer, DragPansAndDoubleClickResets) {
   EXPECT_EQ(canvas->Zoom(), 1.0f);
 }
 
+TEST_F(Viewer, DragGoesOnPastTheLeftAndTopEdges) {
+  AddPlain(1);
+  ScopedWindow<ImageViewerDialog> viewer(Open({1}));
+  viewer->Show();
+  ImageViewer* canvas = viewer->Canvas();
+
+  // The mouse is held, so the canvas sees positions outside it, negative
+  // ones included, and the picture follows them there and back.
+  Mouse(canvas, wxEVT_LEFT_DOWN, 10, 10, true);
+  Mouse(canvas, wxEVT_MOTION, -5, 3, true);
+  Mouse(canvas, wxEVT_MOTION, -20, -30, true);
+  EXPECT_EQ(canvas->PanX(), -30);
+  EXPECT_EQ(canvas->PanY(), -40);
+  Mouse(canvas, wxEVT_MOTION, 40, 25, true);
+  Mouse(canvas, wxEVT_LEFT_UP, 40, 25);
+  EXPECT_EQ(canvas->PanX(), 30);
+  EXPECT_EQ(canvas->PanY(), 15);
+}
+
 TEST_F(Viewer, DrawsThePictureAtPanAndZoomUnderTheBands) {
   AddPlain(1, *wxRED);
   ScopedWindow<ImageViewerDialog> viewer(Open({1}));
@@ -424,6 +443,76 @@ TEST_F(Viewer, ExportCopiesTheFullPictureAndAsksBeforeReplacing) {
                 ExpectNotice("Unable to save file!"));
 }
 
+TEST_F(Viewer, ExportHoldsTheSlideshowWhileItsDialogsAreOpen) {
+  AddPlain(1);
+  AddPlain(2);
+  wxGetApp().settings.slideShowInterval = 1;
+  ScopedWindow<ImageViewerDialog> viewer(Open({1, 2}));
+  ASSERT_TRUE(viewer->SlideshowTimer().IsRunning());
+  TempFolder out;
+  bool timerRan = true;
+  int shownMeanwhile = -1;
+  // The user takes longer over the folder than the interval lasts.
+  auto slowUser = [&] {
+    Pump(1600);
+    timerRan = viewer->SlideshowTimer().IsRunning();
+    shownMeanwhile = viewer->Record().id;
+  };
+  wxTEST_DIALOG(Menu(viewer->Canvas(), ImageViewer::ID_EXPORT_IMAGE), ChooseFolder(out.Path(), slowUser));
+  EXPECT_FALSE(timerRan);
+  EXPECT_EQ(shownMeanwhile, 1);
+  EXPECT_TRUE(std::filesystem::exists(out.Join("00001.png")));
+  EXPECT_FALSE(std::filesystem::exists(out.Join("00002.png")));
+  // Afterwards the slideshow goes on, a whole interval later.
+  EXPECT_EQ(viewer->CurrentIndex(), 0);
+  EXPECT_TRUE(viewer->SlideshowTimer().IsRunning());
+  EXPECT_TRUE(WaitFor([&] { return viewer->CurrentIndex() == 1; }, 3000));
+}
+
+TEST_F(Viewer, ContextMenuHoldsTheSlideshowAndActsOnThePictureItOpenedOn) {
+  AddImage(Record("M 57", "Ring Nebula", "2021-07-04"), 1, SolidPicture(200, 150, *wxRED));
+  AddImage(Record("M 42", "Orion Nebula", "2022-01-02"), 2, SolidPicture(200, 150, *wxBLUE));
+  AddImage(Record("M 1", "Crab Nebula", "2022-02-03"), 3, SolidPicture(200, 150, *wxGREEN));
+  wxGetApp().settings.slideShowInterval = 1;
+  LaunchRecorder launched;
+  // Three pictures: one or two steps under the menu never come back to the first.
+  ImageViewerDialog* viewer = Open({1, 2, 3});
+  ScopedWindow<ImageViewerDialog> closer(viewer);
+  ImageViewer* canvas = viewer->Canvas();
+  ASSERT_TRUE(ShowOnScreen(canvas));
+  const wxRect rect = canvas->GetScreenRect();
+
+  // The user keeps the menu open for longer than the interval, then
+  // chooses "Wiki search" with the keyboard.
+  bool timerRanUnderMenu = true;
+  int shownAsMenuOpened = -1;
+  int shownAsChosen = -1;
+  wxTimer user;
+  user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    shownAsMenuOpened = viewer->Record().id;
+    Pump(1600);
+    timerRanUnderMenu = viewer->SlideshowTimer().IsRunning();
+    shownAsChosen = viewer->Record().id;
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    keys.Char(WXK_DOWN);
+    keys.Char(WXK_RETURN);
+  });
+  wxUIActionSimulator simulator;
+  simulator.MouseMove(rect.x + 20, rect.y + 20);
+  Pump(50);
+  user.StartOnce(300);
+  simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+  EXPECT_TRUE(WaitFor([&] { return !launched.urls.empty(); }, 8000));
+  ASSERT_GE(shownAsMenuOpened, 1) << "the menu never opened";
+  EXPECT_FALSE(timerRanUnderMenu);
+  EXPECT_EQ(shownAsChosen, shownAsMenuOpened);
+  const char* const searched[] = {"", "Ring%20Nebula", "Orion%20Nebula", "Crab%20Nebula"};
+  EXPECT_EQ(launched.urls, std::vector<std::string>{std::string("https://en.wikipedia.org/w/index.php?search=") +
+                                                    searched[shownAsMenuOpened]});
+  EXPECT_TRUE(WaitFor([&] { return viewer->SlideshowTimer().IsRunning(); }));
+}
+
 TEST_F(Viewer, SearchAndExternalViewGoToTheDesktop) {
   AddPlain(1);
   AddImage(Record("M 31 & M 32", "", "2020-10-17"), 2, SolidPicture(10, 10, *wxRED));
@@ -480,6 +569,31 @@ TEST_F(Viewer, RealInputReachesTheCanvas) {
     wxTheApp->ProcessIdle();
     return wxTopLevelWindows.Find(viewer) == nullptr;
   }));
+}
+
+TEST_F(Viewer, RealDragLeavingTheWindowKeepsPanning) {
+  AddPlain(1);
+  ImageViewerDialog* viewer = Open({1});
+  ScopedWindow<ImageViewerDialog> closer(viewer);
+  ImageViewer* canvas = viewer->Canvas();
+  ASSERT_TRUE(ShowOnScreen(canvas));
+  const wxRect rect = canvas->GetScreenRect();
+  ASSERT_GT(rect.x, 40);
+  ASSERT_GT(rect.y, 40);
+  wxUIActionSimulator simulator;
+  simulator.MouseMove(rect.x + 10, rect.y + 10);
+  Pump(50);
+  simulator.MouseDown();
+  Pump(50);
+  // Out past the top-left corner, then back in.
+  for (wxPoint to : {wxPoint(-10, -5), wxPoint(-30, -25), wxPoint(20, 15)}) {
+    simulator.MouseMove(rect.x + to.x, rect.y + to.y);
+    Pump(50);
+  }
+  simulator.MouseUp();
+  EXPECT_TRUE(WaitFor([&] { return canvas->PanX() == 10 && canvas->PanY() == 5; }))
+      << canvas->PanX() << "," << canvas->PanY();
+  EXPECT_TRUE(WaitFor([&] { return !canvas->HasCapture(); }));
 }
 
 TEST_F(Viewer, EscapeClosesTheWindow) {

@@ -5,6 +5,7 @@
 #include <wx/dirdlg.h>
 #include <wx/image.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,14 +16,17 @@
 #include "support/gui_test.h"
 #include "support/temp_catalogue.h"
 
-/// Answers the folder chooser with `folder`.
+/// Answers the folder chooser with `folder`, after calling `whileOpen` (if
+/// given) as the user would take time while the chooser is open.
 class ChooseFolder : public wxExpectModalBase<wxDirDialog, ChooseFolder> {
  public:
-  explicit ChooseFolder(std::string folder) : folder(std::move(folder)) {}
+  explicit ChooseFolder(std::string folder, std::function<void()> whileOpen = nullptr)
+      : folder(std::move(folder)), whileOpen(std::move(whileOpen)) {}
 
  protected:
   int OnInvoked(wxDirDialog* dialog) const override {
     EXPECT_EQ(dialog->GetMessage().utf8_string(), "Choose a folder to store your image in");
+    if (whileOpen) whileOpen();
     // The GTK dialog only moves its view on SetPath; GetPath reads the base's.
     dialog->wxDirDialogBase::SetPath(wxString::FromUTF8(folder));
     return wxID_OK;
@@ -30,6 +34,7 @@ class ChooseFolder : public wxExpectModalBase<wxDirDialog, ChooseFolder> {
 
  private:
   std::string folder;
+  std::function<void()> whileOpen;
 };
 
 /// What the desktop was asked to open, instead of opening it.

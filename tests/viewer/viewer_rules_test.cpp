@@ -127,6 +127,44 @@ TEST(ViewerDrawing, OnlyShrunkPicturesOfModestSizeAreScaledWhole) {
   EXPECT_FALSE(ScalesWholePicture({100, 100}, 3.0f, window));  // never enlarged whole
 }
 
+TEST(ViewerDrag, PansThroughNegativePositions) {
+  // Held past the window's left and top edges the mouse reports negative
+  // positions; the drag goes on through them and back.
+  PanDrag drag;
+  drag.Begin(10, 10);
+  const struct {
+    int x, y;
+    int dx, dy;
+  } moves[] = {{-5, 3, -15, -7}, {-1, -1, 4, -4}, {-20, -30, -19, -29}, {40, 40, 60, 70}};
+  for (const auto& move : moves) {
+    PanDrag::Step step = drag.MoveTo(move.x, move.y, true);
+    EXPECT_EQ(step.dx, move.dx) << move.x << "," << move.y;
+    EXPECT_EQ(step.dy, move.dy) << move.x << "," << move.y;
+  }
+  EXPECT_TRUE(drag.Active());
+  EXPECT_TRUE(drag.End());
+  EXPECT_FALSE(drag.End());
+}
+
+TEST(ViewerDrag, MovesWithoutADragOrAButtonPanNothing) {
+  PanDrag drag;
+  PanDrag::Step step = drag.MoveTo(30, 30, true);  // no press before
+  EXPECT_EQ(step.dx, 0);
+  EXPECT_EQ(step.dy, 0);
+  EXPECT_FALSE(drag.End());
+
+  drag.Begin(-1, -1);  // a press may come at any position, -1 included
+  step = drag.MoveTo(5, 5, false);
+  EXPECT_EQ(step.dx, 0);
+  step = drag.MoveTo(9, 7, true);
+  EXPECT_EQ(step.dx, 10);
+  EXPECT_EQ(step.dy, 8);
+  drag.End();
+  step = drag.MoveTo(20, 20, true);
+  EXPECT_EQ(step.dx, 0);
+  EXPECT_EQ(step.dy, 0);
+}
+
 TEST(ViewerTexts, ImageScaleIsLocaleFree) {
   ScopedLocale german("de_DE.UTF-8");
   struct Case {
