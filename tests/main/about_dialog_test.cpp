@@ -21,10 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// dynamic_cast, not wxDynamicCast: the latter static_casts its argument to the
+// asked class before checking it, undefined for the button among the children.
 std::vector<std::string> Labels(wxWindow* window) {
   std::vector<std::string> labels;
   for (wxWindow* child : window->GetChildren()) {
-    if (auto* text = wxDynamicCast(child, wxStaticText)) labels.push_back(text->GetLabel().utf8_string());
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel().utf8_string());
   }
   return labels;
 }
@@ -38,7 +40,7 @@ bool HasLabel(wxWindow* window, const std::string& label) {
 
 wxStaticBitmap* Logo(wxWindow* window) {
   for (wxWindow* child : window->GetChildren()) {
-    if (auto* picture = wxDynamicCast(child, wxStaticBitmap)) return picture;
+    if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) return picture;
   }
   return nullptr;
 }
