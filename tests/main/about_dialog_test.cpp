@@ -83,12 +83,15 @@ TEST_F(About, ShowsBothVersions) {
     AboutDialog dialog(nullptr);
     EXPECT_TRUE(HasLabel(&dialog, "Software version: 1.0"));
     EXPECT_TRUE(HasLabel(&dialog, c.shown)) << c.shown << (german ? " (German locale)" : "");
-    EXPECT_EQ(Labels(&dialog).size(), 5u);
+    EXPECT_EQ(Labels(&dialog).size(), 6u);
   }
 }
 
 TEST_F(About, DialogLooksAsDesigned) {
   AboutDialog dialog(nullptr);
+  EXPECT_TRUE(HasLabel(&dialog,
+                       "Free software under the GNU General Public License, version 2 or later,\n"
+                       "with no warranty."));
   EXPECT_EQ(dialog.GetTitle(), "Skyfolio");
   EXPECT_EQ(dialog.GetName(), "dialog");
   EXPECT_FALSE(dialog.IsShown());
