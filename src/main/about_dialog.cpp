@@ -45,11 +45,15 @@ AboutDialog::AboutDialog(wxWindow* parent)
   grid->Add(CreateLabel(this, "Built on wxWidgets and the MariaDB embedded server."), wxGBPosition(2, 0), wxDefaultSpan,
             centred, 2);
   grid->Add(CreateLabel(this, "Clear skies and steady seeing!"), wxGBPosition(3, 0), wxDefaultSpan, centred, 2);
-  grid->Add(CreateLabel(this, wxString::Format("Software version: %s", kApplicationVersion)), wxGBPosition(4, 0),
+  // The embedded MariaDB server is GPL-2, so the program it is linked into is GPL too.
+  grid->Add(
+      CreateLabel(this, "Free software under the GNU General Public License, version 2 or later,\nwith no warranty."),
+      wxGBPosition(4, 0), wxDefaultSpan, centred, 2);
+  grid->Add(CreateLabel(this, wxString::Format("Software version: %s", kApplicationVersion)), wxGBPosition(5, 0),
             wxDefaultSpan, wxALL, 5);
   grid->Add(CreateLabel(this, wxString::FromUTF8("Database version: " + FormatDecimal1(databaseVersion))),
-            wxGBPosition(5, 0), wxDefaultSpan, wxALL, 5);
-  grid->Add(ok, wxGBPosition(6, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 2);
+            wxGBPosition(6, 0), wxDefaultSpan, wxALL, 5);
+  grid->Add(ok, wxGBPosition(7, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
   SetSizer(grid);
   grid->SetSizeHints(this);

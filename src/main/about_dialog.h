@@ -1,5 +1,5 @@
 #pragma once
-/// The About box: logo, credits, the program's and the catalogue's versions.
+/// The About box: logo, credits, the licence, the program's and the catalogue's versions.
 
 #include <wx/dialog.h>
 

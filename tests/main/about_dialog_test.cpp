@@ -21,10 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// dynamic_cast, not wxDynamicCast: the latter static_casts its argument to the
+// asked class before checking it, undefined for the button among the children.
 std::vector<std::string> Labels(wxWindow* window) {
   std::vector<std::string> labels;
   for (wxWindow* child : window->GetChildren()) {
-    if (auto* text = wxDynamicCast(child, wxStaticText)) labels.push_back(text->GetLabel().utf8_string());
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel().utf8_string());
   }
   return labels;
 }
@@ -38,7 +40,7 @@ bool HasLabel(wxWindow* window, const std::string& label) {
 
 wxStaticBitmap* Logo(wxWindow* window) {
   for (wxWindow* child : window->GetChildren()) {
-    if (auto* picture = wxDynamicCast(child, wxStaticBitmap)) return picture;
+    if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) return picture;
   }
   return nullptr;
 }
@@ -81,12 +83,15 @@ TEST_F(About, ShowsBothVersions) {
     AboutDialog dialog(nullptr);
     EXPECT_TRUE(HasLabel(&dialog, "Software version: 1.0"));
     EXPECT_TRUE(HasLabel(&dialog, c.shown)) << c.shown << (german ? " (German locale)" : "");
-    EXPECT_EQ(Labels(&dialog).size(), 5u);
+    EXPECT_EQ(Labels(&dialog).size(), 6u);
   }
 }
 
 TEST_F(About, DialogLooksAsDesigned) {
   AboutDialog dialog(nullptr);
+  EXPECT_TRUE(HasLabel(&dialog,
+                       "Free software under the GNU General Public License, version 2 or later,\n"
+                       "with no warranty."));
   EXPECT_EQ(dialog.GetTitle(), "Skyfolio");
   EXPECT_EQ(dialog.GetName(), "dialog");
   EXPECT_FALSE(dialog.IsShown());

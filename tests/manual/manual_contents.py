@@ -46,6 +46,9 @@ chapters = {
     "Backing up and moving a catalogue": ["Making a backup", "Restoring a backup", "Moving to another computer"],
     "Messages and what to do": ["When Skyfolio starts", "Preferences"],
 }
+# The appendix that states the licence the package's copyright file names.
+if "GNU General Public License as published by the Free Software Foundation, either version 2" not in text:
+    fail("the manual does not state its licence, the GNU General Public License version 2 or later")
 for heading, phrases in chapters.items():
     if not re.search(r"\d " + re.escape(heading), text):
         fail(f"no chapter '{heading}'")

@@ -15,6 +15,7 @@
 #include "db/settings_store.h"
 #include "db/sql_text.h"
 #include "main/main_frame.h"
+#include "prefs/camera_dialog.h"
 #include "prefs/gear_preferences_tab.h"
 #include "prefs/general_preferences_tab.h"
 #include "prefs/preferences_tabbed_dialog.h"
@@ -373,5 +374,261 @@ TEST_F(Preferences, PreferencesButtonKeepsOneDialog) {
   ASSERT_TRUE(PressButton(frame, MainFrame::ID_PREFERENCES));
   EXPECT_EQ(openDialogs().size(), 1u);
 }
+
+/// Checks what the camera dialog shows, then types `typed` (description,
+/// pixel size, X and Y resolution, width, height) and presses Ok; or cancels.
+class AnswerCamera : public wxExpectModalBase<CameraDialog, AnswerCamera> {
+ public:
+  AnswerCamera(Texts shown, Texts typed, bool ok = true) : shown(std::move(shown)), typed(std::move(typed)), ok(ok) {}
+
+ protected:
+  int OnInvoked(CameraDialog* dialog) const override {
+    const std::vector<wxTextCtrl*> fields = {dialog->DescriptionField(), dialog->PixelSizeField(),
+                                             dialog->XResField(),        dialog->YResField(),
+                                             dialog->WidthField(),       dialog->HeightField()};
+    Texts showing;
+    // As the user reads it, not in the SQL-literal form the description gives.
+    for (wxTextCtrl* field : fields) showing.push_back(field->wxTextCtrl::GetValue().utf8_string());
+    EXPECT_EQ(showing, shown);
+    if (!ok) return wxID_CANCEL;
+    for (size_t i = 0; i < fields.size() && i < typed.size(); ++i) {
+      fields[i]->wxTextCtrl::ChangeValue(wxString::FromUTF8(typed[i]));
+    }
+    PressButton(dialog, wxID_OK);
+    return dialog->GetReturnCode();
+  }
+
+ private:
+  Texts shown, typed;
+  bool ok;
+};
+
+TEST_F(Preferences, CamerasAreAddedEditedAndDeletedOnTheGearPage) {
+  const char* stored = "select concat_ws('|',description,pixelSize,xRes,yRes,width,height) from camera";
+  Open();
+  wxListBox* list = Gear()->CameraList();
+  const Texts empty = {"", "", "", "", "", ""};  // zeros show as empty fields
+
+  wxTEST_DIALOG(PressButton(Gear(), GearPreferencesTab::ID_ADD_CAMERA), AnswerCamera(empty, {}, false));
+  EXPECT_EQ(QueryValue("select count(*) from camera"), "0");
+  EXPECT_TRUE(Items(list).empty());
+
+  wxTEST_DIALOG(PressButton(Gear(), GearPreferencesTab::ID_ADD_CAMERA),
+                AnswerCamera(empty, {"ASI 294's", "4.63", "4144", "2822", "19.1", "13"}));
+  EXPECT_EQ(QueryValue(stored), "ASI 294's|4.60|4144|2822|19.10|13.00");
+  EXPECT_EQ(Items(list), Texts{"ASI 294's"});
+  EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+  const std::string id = QueryValue("select id from camera");
+  EXPECT_EQ(std::to_string(ListBoxItemId(list, 0)), id);
+
+  // The edit shows the stored camera and writes over the same row.
+  list->SetSelection(0);
+  wxTEST_DIALOG(DoubleClick(list), AnswerCamera({"ASI 294's", "4.6", "4144", "2822", "19.1", "13.0"},
+                                                {"ASI 294MC", "4.6", "4144", "2822", "19.1", "13.2"}));
+  EXPECT_EQ(QueryValue(stored), "ASI 294MC|4.60|4144|2822|19.10|13.20");
+  EXPECT_EQ(QueryValue("select id from camera"), id);
+  EXPECT_EQ(Items(list), Texts{"ASI 294MC"});
+  // Cancelled, nothing changes.
+  list->SetSelection(0);
+  wxTEST_DIALOG(DoubleClick(list), AnswerCamera({"ASI 294MC", "4.6", "4144", "2822", "19.1", "13.2"}, {}, false));
+  EXPECT_EQ(QueryValue(stored), "ASI 294MC|4.60|4144|2822|19.10|13.20");
+
+  list->SetSelection(0);
+  wxTEST_DIALOG(PressButton(Gear(), GearPreferencesTab::ID_DELETE_CAMERA),
+                ExpectQuestion("Are you sure you want to delete this camera?", wxID_NO));
+  EXPECT_EQ(QueryValue("select count(*) from camera"), "1");
+  wxTEST_DIALOG(PressButton(Gear(), GearPreferencesTab::ID_DELETE_CAMERA),
+                ExpectQuestion("Are you sure you want to delete this camera?", wxID_YES));
+  EXPECT_EQ(QueryValue("select count(*) from camera"), "0");
+  EXPECT_TRUE(Items(list).empty());
+}
+
+/// A store that refuses one change: the page says so in its own words and
+/// leaves its list as it was, without reading it again.
+struct FailureCase {
+  const char* name;
+  const char* table;  ///< the list's table: settings (with `listName`), scope or camera
+  const char* listName;
+  std::function<wxListBox*(Preferences&)> list;
+  std::vector<std::string> breakStore;                ///< statements run once the page shows its list
+  std::function<void(Preferences&, wxListBox*)> act;  ///< the user's action, its dialogs answered
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Refuse(const std::string& when, const std::string& table) {
+  return "create trigger refuse_" + when + " before " + when + " on " + table +
+         " for each row signal sqlstate '45000' set message_text='refused'";
+}
+
+class StoreFailures : public Preferences, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StoreFailures, TellTheUserAndLeaveTheListAsItWas) {
+  const FailureCase& c = GetParam();
+  const std::string table = c.table;
+  if (table == "settings") {
+    ASSERT_EQ(DbExecute(FormatSql("delete from settings where name='%s'", {c.listName})), 0);
+    for (const char* entry : {"Ha", "Oiii"}) ASSERT_EQ(ChoiceListAdd(c.listName, entry), 0);
+  } else if (table == "scope") {
+    for (const char* description : {"Dob", "Refractor"}) {
+      ScopeRecord scope;
+      scope.description = description;
+      ASSERT_EQ(ScopeInsert(scope), 0);
+    }
+  } else {
+    for (const char* description : {"ASI 294", "DSLR"}) {
+      CameraRecord camera;
+      camera.description = description;
+      ASSERT_EQ(CameraInsert(camera), 0);
+    }
+  }
+  Open();
+  wxListBox* list = c.list(*this);
+  const Texts before = Items(list);
+  ASSERT_EQ(before.size(), 2u);
+  // A row the page has not read yet: a list read again would show it.
+  if (table == "settings") {
+    ASSERT_EQ(ChoiceListAdd(c.listName, "Unread"), 0);
+  } else {
+    ASSERT_EQ(DbExecute("insert into " + table + "(description) values ('Unread')"), 0);
+  }
+  for (const std::string& sql : c.breakStore) ASSERT_EQ(DbExecute(sql), 0) << sql;
+
+  c.act(*this, list);
+  EXPECT_EQ(Items(list), before);
+}
+
+// The General page's object types and the Gear page's filters share their
+// handlers, as do the scopes and the cameras; each message is its own text.
+std::vector<FailureCase> FailureCases() {
+  auto types = [](Preferences& p) { return p.dialog->GeneralPage()->ObjectTypeList(); };
+  auto filters = [](Preferences& p) { return p.dialog->GearPage()->FilterList(); };
+  auto scopes = [](Preferences& p) { return p.dialog->GearPage()->ScopeList(); };
+  auto cameras = [](Preferences& p) { return p.dialog->GearPage()->CameraList(); };
+  return {
+      {"type_add",
+       "settings",
+       "type",
+       types,
+       {Refuse("insert", "settings")},
+       [](Preferences& p, wxListBox*) {
+         wxTEST_DIALOG(PressButton(p.dialog->GeneralPage(), GeneralPreferencesTab::ID_ADD_OBJECT_TYPE),
+                       AnswerTextInput("Please enter a new object type", "", "Galaxy"),
+                       ExpectNotice("Unable to add this new type"));
+       }},
+      {"type_edit",
+       "settings",
+       "type",
+       types,
+       {Refuse("update", "settings")},
+       [](Preferences&, wxListBox* list) {
+         Select(list, "Ha");
+         wxTEST_DIALOG(DoubleClick(list), AnswerTextInput("Please modify this choice", "Ha", "H-alpha"),
+                       ExpectNotice("Unable to update this entry."));
+       }},
+      {"type_delete",
+       "settings",
+       "type",
+       types,
+       {Refuse("delete", "settings")},
+       [](Preferences& p, wxListBox* list) {
+         Select(list, "Ha");
+         wxTEST_DIALOG(PressButton(p.dialog->GeneralPage(), GeneralPreferencesTab::ID_DELETE_OBJECT_TYPE),
+                       ExpectQuestion("Are you sure you want to delete this entry?", wxID_YES),
+                       ExpectNotice("Unable to delete this entry."));
+       }},
+      {"filter_add",
+       "settings",
+       "filter",
+       filters,
+       {Refuse("insert", "settings")},
+       [](Preferences& p, wxListBox*) {
+         wxTEST_DIALOG(PressButton(p.dialog->GearPage(), GearPreferencesTab::ID_ADD_FILTER),
+                       AnswerTextInput("Please enter a new filter", "", "Sii"),
+                       ExpectNotice("Unable to add this new filter"));
+       }},
+      {"filter_edit",
+       "settings",
+       "filter",
+       filters,
+       {Refuse("update", "settings")},
+       [](Preferences&, wxListBox* list) {
+         Select(list, "Ha");
+         wxTEST_DIALOG(DoubleClick(list), AnswerTextInput("Edit this filter", "Ha", "H-alpha"),
+                       ExpectNotice("Unable to update this filter."));
+       }},
+      {"filter_delete",
+       "settings",
+       "filter",
+       filters,
+       {Refuse("delete", "settings")},
+       [](Preferences& p, wxListBox* list) {
+         Select(list, "Ha");
+         wxTEST_DIALOG(PressButton(p.dialog->GearPage(), GearPreferencesTab::ID_DELETE_FILTER),
+                       ExpectQuestion("Are you sure you want to delete this filter?", wxID_YES),
+                       ExpectNotice("Unable to delete this filter."));
+       }},
+      {"scope_add",
+       "scope",
+       "",
+       scopes,
+       {Refuse("insert", "scope")},
+       [](Preferences& p, wxListBox*) {
+         wxTEST_DIALOG(PressButton(p.dialog->GearPage(), GearPreferencesTab::ID_ADD_SCOPE), AnswerScope("Newton"),
+                       ExpectNotice("Unable to add a new scope!"));
+       }},
+      // The record cannot be read, while the list of descriptions still can.
+      {"scope_read",
+       "scope",
+       "",
+       scopes,
+       {"alter table scope drop column fRatio"},
+       [](Preferences&, wxListBox* list) {
+         Select(list, "Dob");
+         wxTEST_DIALOG(DoubleClick(list), ExpectNotice("Unable to read scope record!"));
+       }},
+      {"scope_update",
+       "scope",
+       "",
+       scopes,
+       {Refuse("update", "scope")},
+       [](Preferences&, wxListBox* list) {
+         Select(list, "Dob");
+         wxTEST_DIALOG(DoubleClick(list), AnswerScope("Dobson"), ExpectNotice("Unable to update scope!"));
+       }},
+      {"camera_add",
+       "camera",
+       "",
+       cameras,
+       {Refuse("insert", "camera")},
+       [](Preferences& p, wxListBox*) {
+         wxTEST_DIALOG(PressButton(p.dialog->GearPage(), GearPreferencesTab::ID_ADD_CAMERA),
+                       AnswerCamera({"", "", "", "", "", ""}, {"ASI 183"}),
+                       ExpectNotice("Unable to add a new camera!"));
+       }},
+      {"camera_read",
+       "camera",
+       "",
+       cameras,
+       {"alter table camera drop column pixelSize"},
+       [](Preferences&, wxListBox* list) {
+         Select(list, "DSLR");
+         wxTEST_DIALOG(DoubleClick(list), ExpectNotice("Unable to read camera record!"));
+       }},
+      {"camera_update",
+       "camera",
+       "",
+       cameras,
+       {Refuse("update", "camera")},
+       [](Preferences&, wxListBox* list) {
+         Select(list, "DSLR");
+         wxTEST_DIALOG(DoubleClick(list), AnswerCamera({"DSLR", "", "", "", "", ""}, {"DSLR 600D"}),
+                       ExpectNotice("Unable to update camera!"));
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, StoreFailures, ::testing::ValuesIn(FailureCases()),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

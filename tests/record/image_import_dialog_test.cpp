@@ -405,6 +405,30 @@ TEST_F(RecordDialog, EditModeWritesTheRecordAndTheImportDefaults) {
   EXPECT_FALSE(dialog.GetImage().IsOk());
 }
 
+TEST_F(RecordDialog, OkTakesTheChosenMoonPhaseAndTheFavouriteBox) {
+  struct Case {
+    int storedPhase;
+    char storedFavorite;
+    int chosenPhase;  ///< entry 0 is the empty one
+    bool ticked;
+  };
+  const Case cases[] = {{0, 'Y', 3, false}, {2, 'Y', 5, false}, {4, 'N', 1, false}, {5, 'Y', 0, true}};
+  for (const Case& c : cases) {
+    ImageRecord record = EditRecord();
+    record.phaseOfMoon = c.storedPhase;
+    record.favorite = c.storedFavorite;
+    ImageImportDialog dialog(nullptr, &record);
+    int result = RunModal(dialog, [&](ImageImportDialog& d) {
+      d.GetControls().phaseOfMoon->SetSelection(c.chosenPhase);
+      Toggle(d, ID_IMG_FAVORITE, c.ticked);
+      PressOk(d);
+    });
+    ASSERT_EQ(result, wxID_OK) << c.chosenPhase;
+    EXPECT_EQ(record.phaseOfMoon, c.chosenPhase) << "stored " << c.storedPhase;
+    EXPECT_EQ(record.favorite, c.ticked ? 'Y' : 'N') << "chosen " << c.chosenPhase;
+  }
+}
+
 TEST_F(RecordDialog, TransformsApplyInTheOrderUsed) {
   const wxImage original = PatternPicture(40, 30);
   const std::string path = WritePicture(original);
