@@ -49,13 +49,15 @@ std::string_view TrimWhite(std::string_view text) {
   return text;
 }
 
-std::string FormatDecimal1(double value) {
+namespace {
+
+std::string FormatFixed(double value, int decimals) {
   if (!std::isfinite(value)) return {};
   // Every digit of the integer part is written: the largest double takes
   // 309 of them, so the text grows until it fits rather than being cut.
   std::string text(32, '\0');
   for (;;) {
-    auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
+    auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
     if (ec == std::errc()) {
       text.resize(static_cast<std::size_t>(end - text.data()));
       return text;
@@ -63,6 +65,12 @@ std::string FormatDecimal1(double value) {
     text.resize(text.size() * 2);
   }
 }
+
+}  // namespace
+
+std::string FormatDecimal1(double value) { return FormatFixed(value, 1); }
+
+std::string FormatDecimal2(double value) { return FormatFixed(value, 2); }
 
 std::string WholeFieldText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
 

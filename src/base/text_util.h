@@ -25,6 +25,10 @@ std::string_view TrimWhite(std::string_view text);
 /// Empty for NaN and infinity, which have no decimal form.
 std::string FormatDecimal1(double value);
 
+/// The same with two fractional digits ("%.2f"): the pixel size and the
+/// image scale, which one digit would round by several per cent.
+std::string FormatDecimal2(double value);
+
 /// A whole number's field text: the number, or empty when it is not above 0
 /// (a field left empty means "not known").
 std::string WholeFieldText(int value);

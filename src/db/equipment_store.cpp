@@ -42,7 +42,7 @@ void ScopeLookupByDescription(std::string_view description, int& aperture, int& 
 
 int CameraInsert(CameraRecord& record) {
   return DbInsertRow(
-      FormatSql("insert into camera(description,pixelSize,xRes,yRes,width,height) values ('%s',%.1f,%d,%d,%.1f,%.1f);",
+      FormatSql("insert into camera(description,pixelSize,xRes,yRes,width,height) values ('%s',%.2f,%d,%d,%.1f,%.1f);",
                 {record.description, record.pixelSize, record.xRes, record.yRes, record.width, record.height}),
       record.id);
 }
@@ -67,7 +67,7 @@ int CameraSelect(CameraRecord& record) {
 
 int CameraUpdate(const CameraRecord& record) {
   return DbUpdateRow(FormatSql(
-      "update camera set description='%s',pixelSize=%.1f,xRes=%d,yRes=%d,width=%.1f,height=%.1f where id=%d;",
+      "update camera set description='%s',pixelSize=%.2f,xRes=%d,yRes=%d,width=%.1f,height=%.1f where id=%d;",
       {record.description, record.pixelSize, record.xRes, record.yRes, record.width, record.height, record.id}));
 }
 

@@ -56,11 +56,11 @@ std::string FormatSql(std::string_view pattern, std::initializer_list<SqlArg> ar
       if (arg.kind != SqlArg::Kind::Int) return mismatch();
       sql += std::to_string(arg.integer);
       i += 1;
-    } else if (rest.substr(0, 3) == ".1f") {
+    } else if (rest.substr(0, 3) == ".1f" || rest.substr(0, 3) == ".2f") {
       if (arg.kind != SqlArg::Kind::Decimal) return mismatch();
       // A value without a decimal form comes from data, not from a wrong
       // pattern: no statement, but no assertion either.
-      std::string decimal = FormatDecimal1(arg.decimal);
+      std::string decimal = rest[1] == '1' ? FormatDecimal1(arg.decimal) : FormatDecimal2(arg.decimal);
       if (decimal.empty()) return std::string();
       sql += decimal;
       i += 3;

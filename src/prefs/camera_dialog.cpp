@@ -11,7 +11,7 @@ wxEND_EVENT_TABLE()
 
 CameraDialog::CameraDialog(wxWindow* parent, CameraRecord* record)
     : EquipmentDialog(parent, "Camera", record->description.str()), record(record) {
-  pixelSizeField = AddNumberRow("Pixel size (um)", DecimalFieldText(record->pixelSize));
+  pixelSizeField = AddNumberRow("Pixel size (um)", PixelSizeFieldText(record->pixelSize));
   xResField = AddNumberRow("X resolution", WholeFieldText(record->xRes));
   yResField = AddNumberRow("Y resolution", WholeFieldText(record->yRes));
   widthField = AddNumberRow("Width (mm)", DecimalFieldText(record->width));

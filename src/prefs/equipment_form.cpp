@@ -7,6 +7,8 @@
 #include "base/text_util.h"
 #include "db/equipment_record.h"
 
+std::string PixelSizeFieldText(float value) { return value > 0 ? FormatDecimal2(value) : std::string(); }
+
 int ReadWholeNumber(std::string_view text) { return ParseLeadingInt(text); }
 
 float ReadDecimal(std::string_view text) {

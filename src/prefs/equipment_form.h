@@ -12,6 +12,10 @@
 /// with (the width of the tables' description column).
 constexpr std::size_t kEquipmentDescriptionChars = 31;
 
+/// A pixel size's field text with the two fractional digits its column
+/// keeps ("3.76"), or empty when it is not above 0.
+std::string PixelSizeFieldText(float value);
+
 /// A typed whole number: leading blanks skipped, leading digits taken, 0 when
 /// there are none; clamped to the range of int.
 int ReadWholeNumber(std::string_view text);

@@ -3,7 +3,6 @@
 #include <wx/defs.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -15,13 +14,6 @@
 namespace {
 
 constexpr const char* kEncyclopediaSearchPage = "https://en.wikipedia.org/w/index.php?search=";
-
-std::string FormatDecimal2(double value) {
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return std::string();
-  return std::string(text, end);
-}
 
 /// One axis of VisiblePartOf: the picture pixels [first, last) and where they land.
 struct AxisSpan {

@@ -170,26 +170,27 @@ TEST_F(EquipmentStore, NonFiniteDecimalsAreNeverSent) {
 }
 
 TEST_F(EquipmentStore, CamerasAreStoredReadChangedAndDeleted) {
-  CameraRecord asi = Camera("ASI 294MC", 4.6f, 4144, 2822, 19.1f, 13.0f);
+  CameraRecord asi = Camera("ASI 294MC", 4.63f, 4144, 2822, 19.17f, 13.0f);
   ASSERT_EQ(CameraInsert(asi), 0);
   EXPECT_EQ(asi.id, 1);
-  // Decimals go in with one fractional digit, even where the column keeps more.
+  // The pixel size keeps its two digits, which the image scale needs; the
+  // sensor's sides go in with one.
   EXPECT_EQ(QueryValue("select concat_ws('|',description,pixelSize,xRes,yRes,width,height) from camera"),
-            "ASI 294MC|4.60|4144|2822|19.10|13.00");
+            "ASI 294MC|4.63|4144|2822|19.20|13.00");
 
   asi.description = "ASI 294MM";
-  asi.pixelSize = 2.3f;
+  asi.pixelSize = 3.76f;
   asi.xRes = 8288;
   asi.yRes = 5644;
   asi.width = 23.2f;
   ASSERT_EQ(CameraUpdate(asi), 0);
   EXPECT_EQ(QueryValue("select concat_ws('|',description,pixelSize,xRes,yRes,width,height) from camera"),
-            "ASI 294MM|2.30|8288|5644|23.20|13.00");
+            "ASI 294MM|3.76|8288|5644|23.20|13.00");
   CameraRecord read;
   read.id = asi.id;
   ASSERT_EQ(CameraSelect(read), 0);
   EXPECT_EQ(read.description.str(), "ASI 294MM");
-  EXPECT_FLOAT_EQ(read.pixelSize, 2.3f);
+  EXPECT_FLOAT_EQ(read.pixelSize, 3.76f);
   EXPECT_EQ(read.xRes, 8288);
   EXPECT_EQ(read.yRes, 5644);
   EXPECT_FLOAT_EQ(read.width, 23.2f);

@@ -22,6 +22,12 @@ TEST(FormatSql, FillsEachKindOfValue) {
             "select name from image where a like '%50%%'");
 }
 
+TEST(FormatSql, DecimalsTakeTheDigitsThePatternAsksFor) {
+  EXPECT_EQ(FormatSql("update camera set pixelSize=%.2f,width=%.1f where id=%d;", {3.76f, 23.46f, 7}),
+            "update camera set pixelSize=3.76,width=23.5 where id=7;");
+  EXPECT_EQ(FormatSql("select %.2f;", {2.0}), "select 2.00;");
+}
+
 TEST(FormatSql, LargeDecimalsAreWrittenInFull) {
   // The double nearest to -1e62, digit for digit as "%.1f" writes it.
   EXPECT_EQ(FormatSql("update scope set fRatio=%.1f where id=%d;", {-1e62, 7}),

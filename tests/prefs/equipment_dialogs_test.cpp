@@ -95,7 +95,7 @@ TEST_F(EquipmentDialogs, ScopeShowsAndStoresItsOptics) {
   EXPECT_EQ(scope.id, 9);
 }
 
-TEST_F(EquipmentDialogs, CameraShowsOneDigitAndStoresWhatItShows) {
+TEST_F(EquipmentDialogs, CameraShowsThePixelSizesTwoDigitsAndStoresWhatItShows) {
   CameraRecord camera;
   camera.description = "ASI 294";
   camera.pixelSize = 3.76f;
@@ -104,12 +104,13 @@ TEST_F(EquipmentDialogs, CameraShowsOneDigitAndStoresWhatItShows) {
   camera.width = 19.1f;
   camera.height = 13.0f;
   CameraDialog dialog(frame, &camera);
-  EXPECT_EQ(Shown(dialog.PixelSizeField()), "3.8");
+  EXPECT_EQ(Shown(dialog.PixelSizeField()), "3.76");
   EXPECT_EQ(Shown(dialog.XResField()), "4144");
+  EXPECT_EQ(Shown(dialog.WidthField()), "19.1");
   EXPECT_EQ(Shown(dialog.HeightField()), "13.0");
   ASSERT_TRUE(PressButton(&dialog, wxID_OK));
   EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
-  EXPECT_FLOAT_EQ(camera.pixelSize, 3.8f);
+  EXPECT_FLOAT_EQ(camera.pixelSize, 3.76f);
   EXPECT_EQ(camera.xRes, 4144);
 }
 

@@ -18,10 +18,18 @@ TEST(EquipmentForm, FieldTextsAreEmptyForNothingAndRoundedToOneDigit) {
   EXPECT_EQ(DecimalFieldText(3.76f), "3.8");
 }
 
+TEST(EquipmentForm, PixelSizesShowTwoDigits) {
+  EXPECT_EQ(PixelSizeFieldText(0.0f), "");
+  EXPECT_EQ(PixelSizeFieldText(-2.0f), "");
+  EXPECT_EQ(PixelSizeFieldText(3.76f), "3.76");
+  EXPECT_EQ(PixelSizeFieldText(2.9f), "2.90");
+}
+
 TEST(EquipmentForm, FieldTextsIgnoreTheLocale) {
   ScopedLocale german("de_DE.UTF-8");
   if (!german.IsActive()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   EXPECT_EQ(DecimalFieldText(3.76f), "3.8");
+  EXPECT_EQ(PixelSizeFieldText(3.76f), "3.76");
   EXPECT_FLOAT_EQ(ReadDecimal("3.8"), 3.8f);
 }
 
