@@ -123,7 +123,9 @@ std::map<std::string, fs::path> EntriesById(const DesktopFolders& folders) {
     fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
       const fs::path& file = walk->path();
-      if (file.extension() != ".desktop" || !walk->is_regular_file(error)) continue;
+      // A dangling link is passed over; it must not end the walk.
+      std::error_code unreadable;
+      if (file.extension() != ".desktop" || !walk->is_regular_file(unreadable)) continue;
       std::string id = file.lexically_relative(folder).generic_string();
       std::replace(id.begin(), id.end(), '/', '-');
       entries.emplace(id, file);

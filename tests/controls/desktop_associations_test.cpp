@@ -33,10 +33,16 @@ class DesktopAssociations : public ::testing::Test {
     folders.programPath = {root.Join("bin")};
   }
 
+  /// A text of "link:<path>" makes a symbolic link to that path instead.
   void Write(const File& file) {
     const fs::path path = root.Join(file.path);
     fs::create_directories(path.parent_path());
-    std::ofstream(path) << file.text;
+    const std::string text = file.text;
+    if (text.rfind("link:", 0) == 0) {
+      fs::create_symlink(root.Join(text.substr(5)), path);
+    } else {
+      std::ofstream(path) << text;
+    }
   }
 
   void Reset() {
@@ -60,6 +66,10 @@ TEST_F(DesktopAssociations, FindsAnApplicationOnlyWhereOneOpensTheType) {
          "[Desktop Entry]\nType=Application\nExec=gimp\nMimeType=image/png;image/jpeg;\n"}},
        false},
       {"an entry that lists the type", {{"share2/applications/viewer.desktop", kViewer}}, true},
+      {"an entry after a dangling link",
+       {{"share1/applications/a.desktop", "link:share1/applications/gone.desktop"},
+        {"share1/applications/z.desktop", kViewer}},
+       true},
       {"the type in other letter case",
        {{"share2/applications/viewer.desktop",
          "[Desktop Entry]\nType=Application\nExec=viewer\nMimeType=Application/PDF\n"}},
