@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/text_util.h"
@@ -59,7 +59,15 @@ bool IsKeyLine(std::string line, std::string_view key) {
 }
 
 // Writes `text` to a new file beside `path` and renames it into place.
-int ReplaceFile(const std::string& path, const std::string& text) {
+int ReplaceFile(const std::string& linkOrPath, const std::string& text) {
+  // A link stays a link: the file it points to is the one replaced.
+  std::error_code error;
+  std::string path = linkOrPath;
+  if (std::filesystem::is_symlink(linkOrPath, error)) {
+    const std::filesystem::path target = std::filesystem::canonical(linkOrPath, error);
+    if (error) return 1;
+    path = target.string();
+  }
   struct stat old {};
   const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   std::vector<char> name(path.begin(), path.end());

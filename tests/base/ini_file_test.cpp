@@ -209,6 +209,17 @@ TEST(IniWrite, AValueTheReaderWouldNotGiveBackIsRefused) {
   EXPECT_EQ(value, longest);
 }
 
+TEST(IniWrite, ALinkStaysALinkToTheWrittenFile) {
+  TempFolder folder;
+  const std::string target = folder.Join("kept elsewhere.ini");
+  const std::string link = folder.Join("Skyfolio.ini");
+  std::ofstream(target, std::ios::binary) << "[GENERAL]\n";
+  fs::create_symlink(target, link);
+  ASSERT_EQ(WriteIniValue(link, "GENERAL", "LastImportFolder", "/x"), 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadWhole(target), "[GENERAL]\nLastImportFolder=/x\n");
+}
+
 TEST(IniWrite, TheFileKeepsItsPermission) {
   TempFolder folder;
   const std::string path = folder.Join("Skyfolio.ini");
