@@ -15,6 +15,7 @@
 #include "db/settings_store.h"
 #include "db/sql_text.h"
 #include "main/main_frame.h"
+#include "prefs/camera_dialog.h"
 #include "prefs/gear_preferences_tab.h"
 #include "prefs/general_preferences_tab.h"
 #include "prefs/preferences_tabbed_dialog.h"
@@ -297,33 +298,51 @@ TEST_F(Preferences, ScopesAreFoundByIdNotByDescription) {
   EXPECT_EQ(Items(list), Texts{"Twin's  < B > "});
 }
 
-// Another workstation deletes the scope while its dialog is open here.
-class AnswerScopeDeletedMeanwhile : public wxExpectModalBase<ScopeDialog, AnswerScopeDeletedMeanwhile> {
+// Another workstation deletes the scope or camera while its dialog is open here.
+template <typename Dialog>
+class AnswerGearDeletedMeanwhile : public wxExpectModalBase<Dialog, AnswerGearDeletedMeanwhile<Dialog>> {
  public:
-  explicit AnswerScopeDeletedMeanwhile(int id) : id(id) {}
+  AnswerGearDeletedMeanwhile(const char* table, int id) : table(table), id(id) {}
 
  protected:
-  int OnInvoked(ScopeDialog* dialog) const override {
-    EXPECT_EQ(DbExecute("delete from scope where id=" + std::to_string(id)), 0);
+  int OnInvoked(Dialog* dialog) const override {
+    EXPECT_EQ(DbExecute(std::string("delete from ") + table + " where id=" + std::to_string(id)), 0);
     dialog->DescriptionField()->wxTextCtrl::ChangeValue("Edited");
     PressButton(dialog, wxID_OK);
     return dialog->GetReturnCode();
   }
 
  private:
+  const char* table;
   int id;
 };
 
-TEST_F(Preferences, AnEditOfAScopeDeletedMeanwhileSaysSo) {
+// The Gear tab has no Search button and refills its list itself, so its
+// notice must not send the user to one.
+TEST_F(Preferences, AnEditOfGearDeletedMeanwhileSaysSoInThePagesOwnWords) {
   ScopeRecord scope;
   scope.description = "Gone soon";
   ASSERT_EQ(ScopeInsert(scope), 0);
+  CameraRecord camera;
+  camera.description = "Gone too";
+  ASSERT_EQ(CameraInsert(camera), 0);
   Open();
-  wxListBox* list = Gear()->ScopeList();
-  list->SetSelection(0);
-  wxTEST_DIALOG(DoubleClick(list), AnswerScopeDeletedMeanwhile(scope.id), ExpectNotice(kRecordGoneNotice));
+
+  wxListBox* scopes = Gear()->ScopeList();
+  scopes->SetSelection(0);
+  wxTEST_DIALOG(DoubleClick(scopes), AnswerGearDeletedMeanwhile<ScopeDialog>("scope", scope.id),
+                ExpectNotice("This scope no longer exists: it was deleted, perhaps on another workstation.\n"
+                             "Your changes were not saved. The list now shows the scopes that remain."));
   EXPECT_EQ(QueryValue("select count(*) from scope"), "0");
-  EXPECT_EQ(Items(list), Texts{});
+  EXPECT_EQ(Items(scopes), Texts{});
+
+  wxListBox* cameras = Gear()->CameraList();
+  cameras->SetSelection(0);
+  wxTEST_DIALOG(DoubleClick(cameras), AnswerGearDeletedMeanwhile<CameraDialog>("camera", camera.id),
+                ExpectNotice("This camera no longer exists: it was deleted, perhaps on another workstation.\n"
+                             "Your changes were not saved. The list now shows the cameras that remain."));
+  EXPECT_EQ(QueryValue("select count(*) from camera"), "0");
+  EXPECT_EQ(Items(cameras), Texts{});
 }
 
 TEST_F(Preferences, AddingAScopeWritesOnlyOnOk) {
