@@ -170,7 +170,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   wxPanel* panel = CreateDarkPanel(this);
 
   typeFilter = CreateFilterCombo(panel);
-  PaintDark(typeFilter, false);
+  PaintDark(typeFilter);
   FillChoiceFilter(typeFilter, "type", settings.filterType.str());
 
   yearFilter = CreateFilterCombo(panel);
@@ -180,7 +180,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   FillMonthChoices(monthFilter, settings.filterMonth);
 
   constellationFilter = CreateFilterCombo(panel);
-  PaintDark(constellationFilter, false);
+  PaintDark(constellationFilter);
   FillChoiceFilter(constellationFilter, "constellation", settings.filterConstellation.str());
 
   catalogNumbersFilter = CreateFilterText(panel, 8, settings.filterCatalogNumbers.str());

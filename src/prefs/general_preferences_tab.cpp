@@ -50,7 +50,7 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
 
   intervalChoice = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                   wxCB_READONLY, wxDefaultValidator, "comboBox");
-  PaintDark(intervalChoice, false);
+  PaintDark(intervalChoice);
   for (int seconds = 1; seconds <= kLongestInterval; ++seconds) intervalChoice->Append(wxString::Format("%d", seconds));
   intervalChoice->SetSelection(IntervalChoiceIndex(settings->slideShowInterval));
 

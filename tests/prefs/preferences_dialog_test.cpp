@@ -23,6 +23,7 @@
 #include "prefs/sql_preferences_tab.h"
 #include "prefs/text_input_dialog.h"
 #include "support/gui_test.h"
+#include "support/screen_pixels.h"
 #include "support/temp_catalogue.h"
 
 namespace {
@@ -154,6 +155,14 @@ TEST_F(Preferences, IntervalShowsTheSettingAndOkTakesItOver) {
     EXPECT_EQ(wxGetApp().settings.slideShowInterval, ParseLeadingInt(c.shown)) << c.interval;
     Pump(50);
   }
+}
+
+TEST_F(Preferences, TheIntervalReadsLight) {
+  wxGetApp().settings.slideShowInterval = 3;
+  Open();
+  wxComboBox* interval = General()->IntervalChoice();
+  ASSERT_TRUE(WaitFor([&] { return interval->IsShownOnScreen(); }));
+  EXPECT_GE(BrightestLevel(ScreenPixelsOf(interval), ComboTextArea(interval)), kLightLevel);
 }
 
 TEST_F(Preferences, CloseBoxAndEscapeDropTheIntervalButKeepListChanges) {

@@ -19,6 +19,7 @@
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/scoped_state.h"
+#include "support/screen_pixels.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
@@ -256,6 +257,35 @@ TEST_F(RecordDialog, ChoosingAScopeFillsItsOptics) {
     EXPECT_EQ(c.focalLength->GetValue(), k.focalLength) << k.scope;
     EXPECT_EQ(c.fRatio->GetValue(), k.fRatio) << k.scope;
   }
+}
+
+TEST_F(RecordDialog, TextOnTheDarkGreyIsLightAndDisabledOptionsLookDisabled) {
+  AppSettings& settings = wxGetApp().settings;
+  settings.importScope = kScope;
+  settings.importCamera = kCamera;
+  settings.importFilter = "None";
+  ImageRecord record;
+  const std::string path = WritePicture(PatternPicture(40, 30));
+  wxImage picture;
+  ASSERT_TRUE(Load(path, picture));
+  ImageImportDialog dialog(nullptr, &record, path, picture);
+  const Controls& c = dialog.GetControls();
+  RunModal(dialog, [&](ImageImportDialog&) {
+    ASSERT_TRUE(WaitFor([&] { return dialog.IsShownOnScreen(); }));
+    ASSERT_FALSE(c.resize->IsChecked());
+    EXPECT_GE(BrightestLevel(ScreenPixelsOf(c.resize), CheckBoxLabelArea(c.resize)), kLightLevel);
+    EXPECT_GE(BrightestLevel(ScreenPixelsOf(c.favorite), CheckBoxLabelArea(c.favorite)), kLightLevel);
+    for (wxCheckBox* option : {c.byPixels, c.byPercent}) {
+      ASSERT_FALSE(option->IsEnabled());
+      const int level = BrightestLevel(ScreenPixelsOf(option), CheckBoxLabelArea(option));
+      EXPECT_GE(level, kDimmedLevelLow) << option->GetLabel();
+      EXPECT_LE(level, kDimmedLevelHigh) << option->GetLabel();
+    }
+    for (wxComboBox* box : {c.scope, c.camera, c.filter}) {
+      ASSERT_FALSE(Shown(box).empty());
+      EXPECT_GE(BrightestLevel(ScreenPixelsOf(box), ComboTextArea(box)), kLightLevel) << Shown(box);
+    }
+  });
 }
 
 TEST_F(RecordDialog, ExposureComesFromTheCameraSettingsFile) {
