@@ -34,6 +34,7 @@
 #include "controls/notices.h"
 #include "controls/picture_tools.h"
 #include "controls/settings_fillers.h"
+#include "controls/type_ahead.h"
 #include "db/image_store.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_export_command.h"
@@ -64,8 +65,10 @@ wxPanel* CreateDarkPanel(wxWindow* parent) {
 }
 
 wxComboBox* CreateFilterCombo(wxWindow* parent) {
-  return new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY,
-                        wxDefaultValidator, "comboBox");
+  auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                               wxCB_READONLY, wxDefaultValidator, "comboBox");
+  EnableTypeAhead(combo);
+  return combo;
 }
 
 wxEscapedTextCtrl* CreateFilterText(wxWindow* parent, int widthInUnits, const std::string& stored) {

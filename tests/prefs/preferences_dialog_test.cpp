@@ -157,12 +157,18 @@ TEST_F(Preferences, IntervalShowsTheSettingAndOkTakesItOver) {
   }
 }
 
-TEST_F(Preferences, TheIntervalReadsLight) {
+TEST_F(Preferences, TheIntervalReadsLightAndTakesTyping) {
   wxGetApp().settings.slideShowInterval = 3;
   Open();
   wxComboBox* interval = General()->IntervalChoice();
   ASSERT_TRUE(WaitFor([&] { return interval->IsShownOnScreen(); }));
   EXPECT_GE(BrightestLevel(ScreenPixelsOf(interval), ComboTextArea(interval)), kLightLevel);
+
+  interval->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return interval->HasFocus(); }));
+  wxUIActionSimulator keys;
+  keys.Char('7');
+  EXPECT_TRUE(WaitFor([&] { return interval->GetValue() == "7"; })) << interval->GetValue();
 }
 
 TEST_F(Preferences, CloseBoxAndEscapeDropTheIntervalButKeepListChanges) {

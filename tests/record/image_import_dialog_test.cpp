@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <utime.h>
+#include <wx/uiaction.h>
 
 #include <ctime>
 #include <fstream>
@@ -257,6 +258,27 @@ TEST_F(RecordDialog, ChoosingAScopeFillsItsOptics) {
     EXPECT_EQ(c.focalLength->GetValue(), k.focalLength) << k.scope;
     EXPECT_EQ(c.fRatio->GetValue(), k.fRatio) << k.scope;
   }
+}
+
+TEST_F(RecordDialog, TypingInAListSelectsTheFirstEntryStartingWithTheLetters) {
+  ImageRecord record = EditRecord();
+  record.constellation = "And";
+  ImageImportDialog dialog(nullptr, &record);
+  const Controls& c = dialog.GetControls();
+  RunModal(dialog, [&](ImageImportDialog&) {
+    wxUIActionSimulator keys;
+    c.constellation->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return c.constellation->HasFocus(); }));
+    keys.Text("Or");
+    EXPECT_TRUE(WaitFor([&] { return Shown(c.constellation) == "Ori"; })) << Shown(c.constellation);
+
+    // A scope chosen by typing fills its optics as one chosen by a click.
+    c.scope->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return c.scope->HasFocus(); }));
+    keys.Text("c");
+    EXPECT_TRUE(WaitFor([&] { return Shown(c.scope) == kOtherScope; })) << Shown(c.scope);
+    EXPECT_EQ(c.aperture->GetValue(), "80");
+  });
 }
 
 TEST_F(RecordDialog, TextOnTheDarkGreyIsLightAndDisabledOptionsLookDisabled) {
