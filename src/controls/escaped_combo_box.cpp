@@ -1,11 +1,14 @@
 #include "controls/escaped_combo_box.h"
 
 #include "controls/control_text_rules.h"
+#include "controls/type_ahead.h"
 
 wxEscapedComboBox::wxEscapedComboBox(int maxLength, wxWindow* parent, wxWindowID id, const wxString& value,
                                      const wxPoint& pos, const wxSize& size, long style)
     : wxComboBox(parent, id, value, pos, size, 0, nullptr, style, wxDefaultValidator, "comboBox"),
-      maxLength(maxLength) {}
+      maxLength(maxLength) {
+  if (HasFlag(wxCB_READONLY)) EnableTypeAhead(this);
+}
 
 wxString wxEscapedComboBox::GetValue() const {
   return wxString::FromUTF8(EscapeComboValue(wxComboBox::GetValue().utf8_string(), maxLength));

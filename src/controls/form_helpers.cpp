@@ -1,16 +1,65 @@
 #include "controls/form_helpers.h"
 
+#include <wx/control.h>
 #include <wx/display.h>
 
 #include <algorithm>
 
+#ifdef __WXGTK3__
+// The few GTK calls the colours need; the toolkit has already loaded GTK
+// and its headers declare these types.
+extern "C" {
+typedef struct _GtkStyleContext GtkStyleContext;
+typedef struct _GdkScreen GdkScreen;
+GtkCssProvider* gtk_css_provider_new(void);
+int gtk_css_provider_load_from_data(GtkCssProvider* provider, const char* data, long length, void** error);
+GtkStyleContext* gtk_widget_get_style_context(GtkWidget* widget);
+GdkScreen* gtk_widget_get_screen(GtkWidget* widget);
+void gtk_style_context_add_class(GtkStyleContext* context, const char* className);
+void gtk_style_context_add_provider_for_screen(GdkScreen* screen, void* provider, unsigned priority);
+}
+#endif
+
 const wxColour kWindowGrey(80, 80, 80);
 const wxColour kWindowText(255, 255, 255);
 const wxColour kFieldGreen(135, 180, 100);
+const wxColour kDisabledText(160, 160, 160);
 
 void PaintDark(wxWindow* window, bool whiteText) {
   window->SetBackgroundColour(kWindowGrey);
-  if (whiteText) window->SetForegroundColour(kWindowText);
+  if (!whiteText) return;
+  window->SetForegroundColour(kWindowText);
+  // Only on controls: on a panel or dialog the rules would reach the labels
+  // of its light-themed buttons too.
+  if (dynamic_cast<wxControl*>(window)) KeepTextLight(window);
+}
+
+void KeepTextLight(wxWindow* control) {
+#ifdef __WXGTK3__
+  // The toolkit styles each widget with one colour for every state, at the
+  // application's priority; these rules sit one above it. The field of a
+  // read-only combo box and the label of a check box are children of the
+  // widget the toolkit styles.
+  static const char kClass[] = "skyfolio-light-text";
+  static const wxString kRules = wxString::Format(
+      ".%s, .%s entry, .%s label { color: %s; caret-color: %s; }\n"
+      ".%s:disabled, .%s *:disabled { color: %s; }\n",
+      kClass, kClass, kClass, kWindowText.GetAsString(wxC2S_HTML_SYNTAX), kWindowText.GetAsString(wxC2S_HTML_SYNTAX),
+      kClass, kClass, kDisabledText.GetAsString(wxC2S_HTML_SYNTAX));
+  constexpr unsigned kAboveTheToolkit = 600 + 1;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1
+  GtkWidget* widget = control->GetHandle();
+  if (!widget) return;
+  static bool rulesInstalled = false;
+  if (!rulesInstalled) {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kRules.utf8_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(widget), provider, kAboveTheToolkit);
+    rulesInstalled = true;
+  }
+  gtk_style_context_add_class(gtk_widget_get_style_context(widget), kClass);
+#else
+  (void)control;
+#endif
 }
 
 void PaintField(wxWindow* window, bool whiteText) {

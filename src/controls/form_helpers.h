@@ -19,10 +19,19 @@ extern const wxColour kWindowGrey;
 extern const wxColour kWindowText;
 /// The green behind the fields a record's form asks the user to fill in.
 extern const wxColour kFieldGreen;
+/// The text of a disabled control on the dark grey: still light, plainly dimmed.
+extern const wxColour kDisabledText;
 
 /// Gives `window` the program's dark grey background and, with `whiteText`,
-/// white text.
+/// white text; a control's text then stays light in every state (see
+/// KeepTextLight).
 void PaintDark(wxWindow* window, bool whiteText = true);
+
+/// Keeps the text of the control `control` light whatever its state: white,
+/// kDisabledText when disabled. Needed on GTK, whose theme draws the text
+/// of a read-only combo box's field in its own dark colour and gives a
+/// disabled check box the enabled label colour once the program sets one.
+void KeepTextLight(wxWindow* control);
 
 /// Gives the field `window` the program's field green and, with `whiteText`,
 /// white text.

@@ -36,6 +36,7 @@
 #include "controls/notices.h"
 #include "controls/picture_tools.h"
 #include "controls/settings_fillers.h"
+#include "controls/type_ahead.h"
 #include "db/image_store.h"
 #include "main/about_dialog.h"
 #include "main/catalogue_export_command.h"
@@ -66,8 +67,10 @@ wxPanel* CreateDarkPanel(wxWindow* parent) {
 }
 
 wxComboBox* CreateFilterCombo(wxWindow* parent) {
-  return new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY,
-                        wxDefaultValidator, "comboBox");
+  auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                               wxCB_READONLY, wxDefaultValidator, "comboBox");
+  EnableTypeAhead(combo);
+  return combo;
 }
 
 wxEscapedTextCtrl* CreateFilterText(wxWindow* parent, int widthInUnits, const std::string& stored) {
@@ -173,7 +176,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   wxPanel* panel = CreateDarkPanel(this);
 
   typeFilter = CreateFilterCombo(panel);
-  PaintDark(typeFilter, false);
+  PaintDark(typeFilter);
   FillChoiceFilter(typeFilter, "type", settings.filterType.str());
 
   yearFilter = CreateFilterCombo(panel);
@@ -183,7 +186,7 @@ wxWindow* MainFrame::CreateFilterPanel() {
   FillMonthChoices(monthFilter, settings.filterMonth);
 
   constellationFilter = CreateFilterCombo(panel);
-  PaintDark(constellationFilter, false);
+  PaintDark(constellationFilter);
   FillChoiceFilter(constellationFilter, "constellation", settings.filterConstellation.str());
 
   catalogNumbersFilter = CreateFilterText(panel, 8, settings.filterCatalogNumbers.str());

@@ -35,6 +35,9 @@ struct Gear {
   const char* deleteQuestion;
   const char* readFailed;
   const char* updateFailed;
+  // The main window's wording sends the user to its Search button; here the
+  // list is refilled at once and there is no such button.
+  const char* goneNotice;
   int (*insert)(Record&);
   int (*select)(Record&);
   int (*update)(const Record&);
@@ -48,6 +51,8 @@ const Gear<ScopeRecord, ScopeDialog> kScopes = {
     "Are you sure you want to delete this scope?",
     "Unable to read scope record!",
     "Unable to update scope!",
+    "This scope no longer exists: it was deleted, perhaps on another workstation.\n"
+    "Your changes were not saved. The list now shows the scopes that remain.",
     ScopeInsert,
     ScopeSelect,
     ScopeUpdate,
@@ -61,6 +66,8 @@ const Gear<CameraRecord, CameraDialog> kCameras = {
     "Are you sure you want to delete this camera?",
     "Unable to read camera record!",
     "Unable to update camera!",
+    "This camera no longer exists: it was deleted, perhaps on another workstation.\n"
+    "Your changes were not saved. The list now shows the cameras that remain.",
     CameraInsert,
     CameraSelect,
     CameraUpdate,
@@ -101,7 +108,7 @@ void EditGear(wxWindow* page, wxListBox* list, const Gear<Record, Dialog>& gear)
   if (status == kDbRowGone) {
     // Deleted meanwhile, on another workstation or in the console: the list
     // shows it as it is now.
-    ShowNotice(wxString::FromUTF8(kRecordGoneNotice), page);
+    ShowNotice(gear.goneNotice, page);
     Refill(list, gear);
     return;
   }

@@ -6,6 +6,7 @@
 #include "app/skyfolio_app.h"
 #include "base/text_util.h"
 #include "controls/form_helpers.h"
+#include "controls/type_ahead.h"
 #include "prefs/choice_list_editing.h"
 
 namespace {
@@ -50,7 +51,8 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
 
   intervalChoice = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                   wxCB_READONLY, wxDefaultValidator, "comboBox");
-  PaintDark(intervalChoice, false);
+  PaintDark(intervalChoice);
+  EnableTypeAhead(intervalChoice);
   for (int seconds = 1; seconds <= kLongestInterval; ++seconds) intervalChoice->Append(wxString::Format("%d", seconds));
   intervalChoice->SetSelection(IntervalChoiceIndex(settings->slideShowInterval));
 

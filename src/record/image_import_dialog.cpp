@@ -132,6 +132,7 @@ void ImageImportDialog::CreateControls() {
 
   c.favorite = new wxCheckBox(this, ID_IMG_FAVORITE, "Favorite", wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, "check");
+  PaintDark(c.favorite);
   c.favorite->SetValue(record->favorite == 'Y');
 
   c.catalogNumbers = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(10 * unit, -1));
@@ -158,7 +159,7 @@ void ImageImportDialog::CreateControls() {
 
   c.scope =
       new wxEscapedComboBox(63, this, ID_IMG_SCOPE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
-  PaintDark(c.scope, false);
+  PaintDark(c.scope);
   FillFromTableColumn(c.scope, "scope", "description", importing ? settings.importScope : record->scope, true);
 
   auto opticsField = [&](int maxLength, const std::string& value) {
@@ -174,11 +175,11 @@ void ImageImportDialog::CreateControls() {
   c.fRatio = opticsField(4, OpticsRatioText(record->fRatio));
 
   c.camera = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
-  PaintDark(c.camera, false);
+  PaintDark(c.camera);
   FillFromTableColumn(c.camera, "camera", "description", importing ? settings.importCamera : record->camera, true);
 
   c.filter = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
-  PaintDark(c.filter, false);
+  PaintDark(c.filter);
   FillFromSettingsList(c.filter, "filter", importing ? settings.importFilter : record->filter, true);
 
   c.keywords = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, -1));
@@ -215,11 +216,13 @@ void ImageImportDialog::CreateImportControls() {
   c.byPixels = new wxCheckBox(this, ID_IMG_BY_PIXELS, "By pixels (width)", wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, "check");
   c.byPixels->SetValue(true);
+  for (wxCheckBox* box : {c.resize, c.byPixels}) PaintDark(box);
   c.pixels =
       new wxTextCtrl(this, wxID_ANY, "1024", wxDefaultPosition, wxSize(5 * unit, -1), 0, wxDefaultValidator, "text");
   PaintDark(c.pixels);
   c.byPercent = new wxCheckBox(this, ID_IMG_BY_PERCENT, "By percentage", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "check");
+  PaintDark(c.byPercent);
   c.percent = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
                              wxDefaultValidator, "text");
   PaintDark(c.percent);

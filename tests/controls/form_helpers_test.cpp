@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <climits>
 
 #include "support/gui_test.h"
+#include "support/screen_pixels.h"
 
 namespace {
 
@@ -138,6 +143,47 @@ TEST_F(FormHelpers, AlignedTextLandsInItsCell) {
     EXPECT_GE(ink.top, cell.y);
     EXPECT_LT(ink.bottom, cell.y + height);
   }
+}
+
+// GTK's theme draws a disabled check box's label in the enabled colour once
+// the program sets one, and a read-only combo box's entry in its own dark
+// text colour: both have to be looked at on the screen.
+TEST_F(FormHelpers, TextOnTheDarkGreyStaysLightInEveryState) {
+  frame->SetPosition(wxPoint(0, 0));
+  PaintDark(frame);
+  auto* panel = new wxPanel(frame, wxID_ANY);
+  PaintDark(panel);
+  auto* enabledBox = new wxCheckBox(panel, wxID_ANY, "Resize image?", wxPoint(10, 10));
+  auto* disabledBox = new wxCheckBox(panel, wxID_ANY, "By percentage", wxPoint(10, 40));
+  const wxString entries[] = {"Newtonian 200/1000", "Refractor 80/480"};
+  auto* combo =
+      new wxComboBox(panel, wxID_ANY, wxEmptyString, wxPoint(10, 70), wxSize(220, -1), 2, entries, wxCB_READONLY);
+  auto* disabledField = new wxTextCtrl(panel, wxID_ANY, "1024 MMMM", wxPoint(10, 110), wxSize(120, -1));
+  for (wxWindow* control : std::initializer_list<wxWindow*>{enabledBox, disabledBox, combo, disabledField}) {
+    PaintDark(control);
+  }
+  combo->SetSelection(0);
+  disabledBox->Disable();
+  disabledField->Disable();
+  frame->SetClientSize(300, 160);
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+
+  EXPECT_GE(BrightestLevel(ScreenPixelsOf(enabledBox), CheckBoxLabelArea(enabledBox)), kLightLevel);
+  EXPECT_GE(BrightestLevel(ScreenPixelsOf(combo), ComboTextArea(combo)), kLightLevel);
+  for (wxWindow* disabled : {static_cast<wxWindow*>(disabledBox), static_cast<wxWindow*>(disabledField)}) {
+    const wxImage shown = ScreenPixelsOf(disabled);
+    const wxRect text = disabled == disabledBox ? CheckBoxLabelArea(disabledBox) : FieldTextArea(disabledField);
+    const int level = BrightestLevel(shown, text);
+    EXPECT_GE(level, kDimmedLevelLow) << disabled->GetClassInfo()->GetClassName();
+    EXPECT_LE(level, kDimmedLevelHigh) << disabled->GetClassInfo()->GetClassName();
+  }
+
+  // With the focus, where the theme has a text colour of its own.
+  combo->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return combo->HasFocus(); }));
+  combo->SetSelection(1);
+  EXPECT_GE(BrightestLevel(ScreenPixelsOf(combo), ComboTextArea(combo)), kLightLevel);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "prefs/sql_preferences_tab.h"
 #include "prefs/text_input_dialog.h"
 #include "support/gui_test.h"
+#include "support/screen_pixels.h"
 #include "support/temp_catalogue.h"
 
 namespace {
@@ -154,6 +155,20 @@ TEST_F(Preferences, IntervalShowsTheSettingAndOkTakesItOver) {
     EXPECT_EQ(wxGetApp().settings.slideShowInterval, ParseLeadingInt(c.shown)) << c.interval;
     Pump(50);
   }
+}
+
+TEST_F(Preferences, TheIntervalReadsLightAndTakesTyping) {
+  wxGetApp().settings.slideShowInterval = 3;
+  Open();
+  wxComboBox* interval = General()->IntervalChoice();
+  ASSERT_TRUE(WaitFor([&] { return interval->IsShownOnScreen(); }));
+  EXPECT_GE(BrightestLevel(ScreenPixelsOf(interval), ComboTextArea(interval)), kLightLevel);
+
+  interval->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return interval->HasFocus(); }));
+  wxUIActionSimulator keys;
+  keys.Char('7');
+  EXPECT_TRUE(WaitFor([&] { return interval->GetValue() == "7"; })) << interval->GetValue();
 }
 
 TEST_F(Preferences, CloseBoxAndEscapeDropTheIntervalButKeepListChanges) {
@@ -298,33 +313,51 @@ TEST_F(Preferences, ScopesAreFoundByIdNotByDescription) {
   EXPECT_EQ(Items(list), Texts{"Twin's  < B > "});
 }
 
-// Another workstation deletes the scope while its dialog is open here.
-class AnswerScopeDeletedMeanwhile : public wxExpectModalBase<ScopeDialog, AnswerScopeDeletedMeanwhile> {
+// Another workstation deletes the scope or camera while its dialog is open here.
+template <typename Dialog>
+class AnswerGearDeletedMeanwhile : public wxExpectModalBase<Dialog, AnswerGearDeletedMeanwhile<Dialog>> {
  public:
-  explicit AnswerScopeDeletedMeanwhile(int id) : id(id) {}
+  AnswerGearDeletedMeanwhile(const char* table, int id) : table(table), id(id) {}
 
  protected:
-  int OnInvoked(ScopeDialog* dialog) const override {
-    EXPECT_EQ(DbExecute("delete from scope where id=" + std::to_string(id)), 0);
+  int OnInvoked(Dialog* dialog) const override {
+    EXPECT_EQ(DbExecute(std::string("delete from ") + table + " where id=" + std::to_string(id)), 0);
     dialog->DescriptionField()->wxTextCtrl::ChangeValue("Edited");
     PressButton(dialog, wxID_OK);
     return dialog->GetReturnCode();
   }
 
  private:
+  const char* table;
   int id;
 };
 
-TEST_F(Preferences, AnEditOfAScopeDeletedMeanwhileSaysSo) {
+// The Gear tab has no Search button and refills its list itself, so its
+// notice must not send the user to one.
+TEST_F(Preferences, AnEditOfGearDeletedMeanwhileSaysSoInThePagesOwnWords) {
   ScopeRecord scope;
   scope.description = "Gone soon";
   ASSERT_EQ(ScopeInsert(scope), 0);
+  CameraRecord camera;
+  camera.description = "Gone too";
+  ASSERT_EQ(CameraInsert(camera), 0);
   Open();
-  wxListBox* list = Gear()->ScopeList();
-  list->SetSelection(0);
-  wxTEST_DIALOG(DoubleClick(list), AnswerScopeDeletedMeanwhile(scope.id), ExpectNotice(kRecordGoneNotice));
+
+  wxListBox* scopes = Gear()->ScopeList();
+  scopes->SetSelection(0);
+  wxTEST_DIALOG(DoubleClick(scopes), AnswerGearDeletedMeanwhile<ScopeDialog>("scope", scope.id),
+                ExpectNotice("This scope no longer exists: it was deleted, perhaps on another workstation.\n"
+                             "Your changes were not saved. The list now shows the scopes that remain."));
   EXPECT_EQ(QueryValue("select count(*) from scope"), "0");
-  EXPECT_EQ(Items(list), Texts{});
+  EXPECT_EQ(Items(scopes), Texts{});
+
+  wxListBox* cameras = Gear()->CameraList();
+  cameras->SetSelection(0);
+  wxTEST_DIALOG(DoubleClick(cameras), AnswerGearDeletedMeanwhile<CameraDialog>("camera", camera.id),
+                ExpectNotice("This camera no longer exists: it was deleted, perhaps on another workstation.\n"
+                             "Your changes were not saved. The list now shows the cameras that remain."));
+  EXPECT_EQ(QueryValue("select count(*) from camera"), "0");
+  EXPECT_EQ(Items(cameras), Texts{});
 }
 
 TEST_F(Preferences, AddingAScopeWritesOnlyOnOk) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <utime.h>
+#include <wx/uiaction.h>
 
 #include <ctime>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/scoped_state.h"
+#include "support/screen_pixels.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
@@ -256,6 +258,56 @@ TEST_F(RecordDialog, ChoosingAScopeFillsItsOptics) {
     EXPECT_EQ(c.focalLength->GetValue(), k.focalLength) << k.scope;
     EXPECT_EQ(c.fRatio->GetValue(), k.fRatio) << k.scope;
   }
+}
+
+TEST_F(RecordDialog, TypingInAListSelectsTheFirstEntryStartingWithTheLetters) {
+  ImageRecord record = EditRecord();
+  record.constellation = "And";
+  ImageImportDialog dialog(nullptr, &record);
+  const Controls& c = dialog.GetControls();
+  RunModal(dialog, [&](ImageImportDialog&) {
+    wxUIActionSimulator keys;
+    c.constellation->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return c.constellation->HasFocus(); }));
+    keys.Text("Or");
+    EXPECT_TRUE(WaitFor([&] { return Shown(c.constellation) == "Ori"; })) << Shown(c.constellation);
+
+    // A scope chosen by typing fills its optics as one chosen by a click.
+    c.scope->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return c.scope->HasFocus(); }));
+    keys.Text("c");
+    EXPECT_TRUE(WaitFor([&] { return Shown(c.scope) == kOtherScope; })) << Shown(c.scope);
+    EXPECT_EQ(c.aperture->GetValue(), "80");
+  });
+}
+
+TEST_F(RecordDialog, TextOnTheDarkGreyIsLightAndDisabledOptionsLookDisabled) {
+  AppSettings& settings = wxGetApp().settings;
+  settings.importScope = kScope;
+  settings.importCamera = kCamera;
+  settings.importFilter = "None";
+  ImageRecord record;
+  const std::string path = WritePicture(PatternPicture(40, 30));
+  wxImage picture;
+  ASSERT_TRUE(Load(path, picture));
+  ImageImportDialog dialog(nullptr, &record, path, picture);
+  const Controls& c = dialog.GetControls();
+  RunModal(dialog, [&](ImageImportDialog&) {
+    ASSERT_TRUE(WaitFor([&] { return dialog.IsShownOnScreen(); }));
+    ASSERT_FALSE(c.resize->IsChecked());
+    EXPECT_GE(BrightestLevel(ScreenPixelsOf(c.resize), CheckBoxLabelArea(c.resize)), kLightLevel);
+    EXPECT_GE(BrightestLevel(ScreenPixelsOf(c.favorite), CheckBoxLabelArea(c.favorite)), kLightLevel);
+    for (wxCheckBox* option : {c.byPixels, c.byPercent}) {
+      ASSERT_FALSE(option->IsEnabled());
+      const int level = BrightestLevel(ScreenPixelsOf(option), CheckBoxLabelArea(option));
+      EXPECT_GE(level, kDimmedLevelLow) << option->GetLabel();
+      EXPECT_LE(level, kDimmedLevelHigh) << option->GetLabel();
+    }
+    for (wxComboBox* box : {c.scope, c.camera, c.filter}) {
+      ASSERT_FALSE(Shown(box).empty());
+      EXPECT_GE(BrightestLevel(ScreenPixelsOf(box), ComboTextArea(box)), kLightLevel) << Shown(box);
+    }
+  });
 }
 
 TEST_F(RecordDialog, ExposureComesFromTheCameraSettingsFile) {
