@@ -59,6 +59,18 @@ TEST(CaptureSettingsText, StaysWithinTheField) {
   EXPECT_LE(CaptureSettingsText("Colour Space=<<<<<<<<<<\nGain=1\n", 40).size(), 40u);
 }
 
+TEST(CaptureSettingsText, CountsCharactersInAnyLanguage) {
+  std::string omegas;
+  for (int i = 0; i < 40; ++i) omegas += "\xCE\xA9";
+  const std::string piece = omegas.substr(0, 2 * 29) + ", ";  // 31 characters
+  // Seven such pieces and "Total time " make 228 characters of the 255.
+  std::string contents;
+  for (int i = 0; i < 8; ++i) contents += "Colour Space=" + omegas + "\n";
+  std::string expected;
+  for (int i = 0; i < 7; ++i) expected += piece;
+  EXPECT_EQ(CaptureSettingsText(contents, kExposureBytes), expected + "Total time ");
+}
+
 TEST(CaptureSettingsText, LocaleFree) {
   ScopedLocale german("de_DE.UTF-8");
   if (!german.IsActive()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
