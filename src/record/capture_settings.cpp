@@ -93,7 +93,9 @@ std::string CaptureSettingsText(std::string_view contents, std::size_t maxStored
     std::size_t end = contents.find('\n');
     end = end == std::string_view::npos ? contents.size() : end + 1;
     if (end > kLinePiece) {
-      end = Utf8Prefix(contents.substr(0, kLinePiece), kLinePiece).size();
+      // The byte after the piece tells whether its last character goes on
+      // past it, so the cut is judged on the text beyond the piece.
+      end = Utf8Prefix(contents, kLinePiece).size();
       if (end == 0) end = kLinePiece;
     }
     const std::string piece = PieceOf(contents.substr(0, end));

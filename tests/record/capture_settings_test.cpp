@@ -71,6 +71,17 @@ TEST(CaptureSettingsText, CountsCharactersInAnyLanguage) {
   EXPECT_EQ(CaptureSettingsText(contents, kExposureBytes), expected + "Total time ");
 }
 
+TEST(CaptureSettingsText, ALongLineIsSplitBetweenCharacters) {
+  const std::string enye = "\xC3\x91";
+  // "Colour Space=" and the value up to the split take 254 bytes but one,
+  // so the split falls inside the Ñ that follows.
+  const std::string head = "Colour Space=" + enye + "and\xC3\xBA";
+  const std::string line = head + std::string(253 - head.size(), 'x') + enye + "tail\n";
+  ASSERT_EQ(line.substr(0, 254).back(), '\xC3');
+  const std::string piece = (enye + "and\xC3\xBA" + std::string(29, 'x')).substr(0, 31);
+  EXPECT_EQ(CaptureSettingsText(line + "Gain=5\n", kExposureBytes), piece + ", Gain 5, Total time ");
+}
+
 TEST(CaptureSettingsText, LocaleFree) {
   ScopedLocale german("de_DE.UTF-8");
   if (!german.IsActive()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
