@@ -4,8 +4,8 @@
 -- character set and collation the tool sets as below.
 --
 -- Text is utf8mb4 throughout, compared case-insensitively but accent-
--- sensitively. Column widths are in characters, so each holds at least the
--- bytes of the program's record field.
+-- sensitively. Column widths are in characters, as are the program's record
+-- fields, so a column holds its field whole in any language.
 
 create table image (
   id int not null auto_increment primary key,

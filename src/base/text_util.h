@@ -57,14 +57,17 @@ bool IsYes(std::string_view value);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 /// A text field of a fixed-width record. `Capacity` counts the terminator of
-/// the on-disk layout, so the field holds at most Capacity - 1 bytes; longer
-/// text is cut at a character boundary on every assignment.
+/// the on-disk layout, so the field holds at most Capacity - 1 characters,
+/// the same number as its column, whatever the language: its room is sized
+/// for UTF-8, up to four bytes a character. Longer text is cut at a
+/// character boundary on every assignment.
 template <std::size_t Capacity>
 class FieldText {
-  static_assert(Capacity > 1, "a field needs room for one byte");
+  static_assert(Capacity > 1, "a field needs room for one character");
 
  public:
-  static constexpr std::size_t kMaxBytes = Capacity - 1;
+  static constexpr std::size_t kMaxChars = Capacity - 1;
+  static constexpr std::size_t kMaxBytes = kMaxChars * 4;
 
   FieldText() = default;
   FieldText(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
@@ -95,7 +98,9 @@ class FieldText {
   friend bool operator!=(const FieldText& a, std::string_view b) { return a.text_ != b; }
 
  private:
-  void Assign(std::string_view text) { text_.assign(Utf8Prefix(text, kMaxBytes)); }
+  // The byte bound only matters for text that is not UTF-8, whose stray
+  // continuation bytes count as no character.
+  void Assign(std::string_view text) { text_.assign(Utf8Prefix(Utf8FirstChars(text, kMaxChars), kMaxBytes)); }
 
   std::string text_;
 };

@@ -3,7 +3,6 @@
 #include <string>
 
 bool IsImageFileName(std::string_view path) {
-  if (path.size() > kMaxImagePathBytes) return false;
   std::string lowered(path);
   for (char& c : lowered) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -7,9 +7,9 @@
 
 namespace {
 
-// Widths of the lookup's outputs, terminator excluded.
-constexpr std::size_t kLookupNameMaxBytes = 63;
-constexpr std::size_t kLookupConstellationMaxBytes = 31;
+// Widths of the lookup's outputs in characters, terminator excluded.
+constexpr std::size_t kLookupNameMaxChars = 63;
+constexpr std::size_t kLookupConstellationMaxChars = 31;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ int ImageLookupByCatalogNumbers(std::string_view catalogNumbers, std::string& na
   ResultSet result =
       DbQuery(FormatSql("select name,constellation from image where catalogNumbers='%s';", {catalogNumbers}));
   if (!result.Next()) return 0;
-  nameOut.assign(Utf8Prefix(result.Text(0), kLookupNameMaxBytes));
-  constellationOut.assign(Utf8Prefix(result.Text(1), kLookupConstellationMaxBytes));
+  nameOut.assign(Utf8FirstChars(result.Text(0), kLookupNameMaxChars));
+  constellationOut.assign(Utf8FirstChars(result.Text(1), kLookupConstellationMaxChars));
   return 0;
 }

@@ -25,8 +25,7 @@ int ImageDelete(int id);
 /// The highest id in use; 0 for an empty table or a failed statement.
 int ImageMaxId();
 
-/// Name (at most 63 bytes) and constellation (at most 31 bytes) of the first
+/// Name (at most 63 characters) and constellation (at most 31) of the first
 /// row with these catalogue numbers (plain text); both empty when none has
 /// them. Always returns 0.
-int ImageLookupByCatalogNumbers(std::string_view catalogNumbers, std::string& nameOut,
-                                std::string& constellationOut);
+int ImageLookupByCatalogNumbers(std::string_view catalogNumbers, std::string& nameOut, std::string& constellationOut);

@@ -10,7 +10,7 @@ int SettingGetString(std::string_view name, std::string& out) {
   out.clear();
   ResultSet result = DbQuery(FormatSql("select value from settings where name='%s';", {name}));
   if (!result.Next()) return 1;
-  out.assign(Utf8Prefix(result.Text(0), kSettingValueMaxBytes));
+  out.assign(Utf8FirstChars(result.Text(0), kSettingValueMaxChars));
   return 0;
 }
 
@@ -36,8 +36,8 @@ int SettingGetBool(std::string_view name, bool& out) {
 }
 
 int SettingSetString(std::string_view name, std::string_view value) {
-  return DbExecute(
-      FormatSql("update settings set value='%s' where name='%s';", {Utf8Prefix(value, kSettingValueMaxBytes), name}));
+  return DbExecute(FormatSql("update settings set value='%s' where name='%s';",
+                             {Utf8FirstChars(value, kSettingValueMaxChars), name}));
 }
 
 int SettingSetInt(std::string_view name, int value) { return SettingSetString(name, std::to_string(value)); }
@@ -62,7 +62,7 @@ namespace {
 
 std::vector<std::string> FirstColumn(ResultSet result) {
   std::vector<std::string> values;
-  while (result.Next()) values.emplace_back(Utf8Prefix(result.Text(0), kSettingValueMaxBytes));
+  while (result.Next()) values.emplace_back(Utf8FirstChars(result.Text(0), kSettingValueMaxChars));
   return values;
 }
 

@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-/// Setting values hold at most 255 bytes, which column `value` (255
-/// characters) always holds: the remembered exposure is as long as an
-/// image's exposure.
-constexpr std::size_t kSettingValueMaxBytes = 255;
+/// Setting values hold at most 255 characters, as column `value` does: the
+/// remembered exposure is as long as an image's exposure, in any language.
+constexpr std::size_t kSettingValueMaxChars = 255;
 
 int SettingGetString(std::string_view name, std::string& out);
 int SettingGetInt(std::string_view name, int& out);
@@ -42,7 +41,7 @@ std::vector<std::pair<int, std::string>> ReadIdDescriptions(std::string_view tab
 /// first match ignoring case, else `selectValue` inserted first. An empty
 /// `selectValue` with no exact match selects nothing.
 struct ListSelection {
-  int index = -1;           ///< item to select, -1 for none
-  bool insertFirst = false; ///< insert `selectValue` at 0 and select it
+  int index = -1;            ///< item to select, -1 for none
+  bool insertFirst = false;  ///< insert `selectValue` at 0 and select it
 };
 ListSelection ResolveListSelection(const std::vector<std::string>& items, std::string_view selectValue);

@@ -1,5 +1,6 @@
 #include "prefs/equipment_form.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -26,6 +27,5 @@ int ReadResolution(std::string_view text) {
 }
 
 bool DescriptionFits(std::string_view stored) {
-  return stored.size() <= decltype(ScopeRecord::description)::kMaxBytes &&
-         Utf8FirstChars(stored, kEquipmentDescriptionChars).size() == stored.size();
+  return Utf8CharCount(stored) <= std::min(kEquipmentDescriptionChars, decltype(ScopeRecord::description)::kMaxChars);
 }

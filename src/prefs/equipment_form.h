@@ -29,6 +29,6 @@ float ReadDecimal(std::string_view text);
 int ReadResolution(std::string_view text);
 
 /// True when a description's stored text fits both the description column
-/// (31 characters) and the record's field (31 bytes), so that it is stored
-/// whole and never cut.
+/// and the record's field (31 characters each, in any language), so that it
+/// is stored whole and never cut.
 bool DescriptionFits(std::string_view stored);

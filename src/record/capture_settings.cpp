@@ -15,8 +15,8 @@ constexpr std::string_view kCaptureSettingsEnding = ".CameraSettings.txt";
 constexpr std::string_view kTotalTime = "Total time ";
 // A line is read in pieces of this many bytes; a longer one goes on as lines of its own.
 constexpr std::size_t kLinePiece = 254;
-// No piece of the text is longer than this.
-constexpr std::size_t kPieceBytes = 31;
+// No piece of the text has more characters than this.
+constexpr std::size_t kPieceChars = 31;
 
 bool StartsWithNoCase(std::string_view line, std::string_view key) {
   return line.size() >= key.size() && EqualsNoCase(line.substr(0, key.size()), key);
@@ -62,7 +62,7 @@ std::string PieceOf(std::string_view line) {
   constexpr std::string_view kColour = "Colour Space=", kGain = "Gain=", kExposure = "Exposure=";
   if (StartsWithNoCase(line, kColour)) {
     std::string value = AsUtf8(line.substr(kColour.size()));
-    return std::string(Utf8Prefix(value, kPieceBytes - 2)) + ", ";
+    return std::string(Utf8FirstChars(value, kPieceChars - 2)) + ", ";
   }
   if (StartsWithNoCase(line, kGain)) {
     return "Gain " + std::to_string(ParseLeadingInt(line.substr(kGain.size()))) + ", ";
@@ -70,7 +70,7 @@ std::string PieceOf(std::string_view line) {
   if (StartsWithNoCase(line, kExposure)) {
     const float seconds = static_cast<float>(ParseLeadingDouble(line.substr(kExposure.size())));
     std::string piece = "Exp " + FormatDecimal1(seconds) + " sec, ";
-    return piece.size() <= kPieceBytes ? piece : std::string();
+    return Utf8CharCount(piece) <= kPieceChars ? piece : std::string();
   }
   return {};
 }
@@ -83,9 +83,9 @@ std::string CaptureSettingsPath(std::string_view imagePath) {
   return std::string(imagePath.substr(0, dot)) + std::string(kCaptureSettingsEnding);
 }
 
-std::string CaptureSettingsText(std::string_view contents, std::size_t maxStoredBytes) {
+std::string CaptureSettingsText(std::string_view contents, std::size_t maxStoredChars) {
   std::string text;
-  std::size_t storedBytes = 0;
+  std::size_t storedChars = 0;
   const std::size_t reserved = kTotalTime.size();
   while (!contents.empty()) {
     // One line, read as the file is read: up to its line feed, at most a
@@ -93,30 +93,32 @@ std::string CaptureSettingsText(std::string_view contents, std::size_t maxStored
     std::size_t end = contents.find('\n');
     end = end == std::string_view::npos ? contents.size() : end + 1;
     if (end > kLinePiece) {
-      end = Utf8Prefix(contents.substr(0, kLinePiece), kLinePiece).size();
+      // The byte after the piece tells whether its last character goes on
+      // past it, so the cut is judged on the text beyond the piece.
+      end = Utf8Prefix(contents, kLinePiece).size();
       if (end == 0) end = kLinePiece;
     }
     const std::string piece = PieceOf(contents.substr(0, end));
     contents.remove_prefix(end);
     if (piece.empty()) continue;
-    const std::size_t pieceBytes = TextCtrlStoredValue(piece).size();
-    if (storedBytes + pieceBytes + reserved > maxStoredBytes) continue;
+    const std::size_t pieceChars = Utf8CharCount(TextCtrlStoredValue(piece));
+    if (storedChars + pieceChars + reserved > maxStoredChars) continue;
     text += piece;
-    storedBytes += pieceBytes;
+    storedChars += pieceChars;
   }
-  if (storedBytes + reserved <= maxStoredBytes) text += kTotalTime;
+  if (storedChars + reserved <= maxStoredChars) text += kTotalTime;
   return text;
 }
 
 std::string ReadCaptureSettings(std::string_view imagePath, std::string_view defaultExposure,
-                                std::size_t maxStoredBytes) {
+                                std::size_t maxStoredChars) {
   const std::string settingsPath = CaptureSettingsPath(imagePath);
   if (settingsPath.empty()) return std::string(defaultExposure);
   std::ifstream file(settingsPath, std::ios::binary);
   if (!file) return std::string(defaultExposure);
   std::ostringstream contents;
   contents << file.rdbuf();
-  return CaptureSettingsText(contents.str(), maxStoredBytes);
+  return CaptureSettingsText(contents.str(), maxStoredChars);
 }
 
 std::string EarliestFileDate(std::string_view imagePath) {

@@ -24,8 +24,8 @@
 namespace {
 
 template <typename Field>
-constexpr std::size_t BytesOf() {
-  return Field::kMaxBytes;
+constexpr std::size_t CharsOf() {
+  return Field::kMaxChars;
 }
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
@@ -139,7 +139,7 @@ void ImageImportDialog::CreateControls() {
   c.catalogNumbers->SetMaxLength(20);
   PaintField(c.catalogNumbers);
   c.catalogNumbers->SetToolTip("Enter the Messier, NGC, etc catalog numbers");
-  LimitField(c.catalogNumbers, {20, BytesOf<decltype(record->catalogNumbers)>()});
+  LimitField(c.catalogNumbers, {20, CharsOf<decltype(record->catalogNumbers)>()});
   c.catalogNumbers->SetStoredValue(record->catalogNumbers.str());
 
   c.name = new wxNameLookupEditCtrl(this, c.catalogNumbers, nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -148,7 +148,7 @@ void ImageImportDialog::CreateControls() {
   PaintField(c.name);
   c.name->SetToolTip(
       "Enter the common name, if there is one.\nDouble click to lookup the name based on the Catalog #.");
-  LimitField(c.name, {31, BytesOf<decltype(record->name)>()});
+  LimitField(c.name, {31, CharsOf<decltype(record->name)>()});
   c.name->SetStoredValue(record->name.str());
 
   c.constellation =
@@ -185,7 +185,7 @@ void ImageImportDialog::CreateControls() {
   c.keywords = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, -1));
   c.keywords->SetMaxLength(63);
   PaintDark(c.keywords);
-  LimitField(c.keywords, {63, BytesOf<decltype(record->keywords)>()});
+  LimitField(c.keywords, {63, CharsOf<decltype(record->keywords)>()});
   c.keywords->SetStoredValue(record->keywords.str());
 
   // A multi-line field on GTK has no length limit of its own (SetMaxLength
@@ -194,15 +194,16 @@ void ImageImportDialog::CreateControls() {
   c.exposure =
       new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, 80), wxTE_MULTILINE);
   PaintDark(c.exposure);
-  const FieldLimit exposureLimit{kLongTextChars, BytesOf<decltype(record->exposure)>()};
+  const FieldLimit exposureLimit{kLongTextChars, CharsOf<decltype(record->exposure)>()};
   LimitField(c.exposure, exposureLimit);
-  c.exposure->SetStoredValue(importing ? ReadCaptureSettings(imagePath, settings.importExposure, exposureLimit.maxBytes)
-                                       : record->exposure.str());
+  c.exposure->SetStoredValue(importing
+                                 ? ReadCaptureSettings(imagePath, settings.importExposure, exposureLimit.maxStoredChars)
+                                 : record->exposure.str());
 
   c.notes =
       new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, 60), wxTE_MULTILINE);
   PaintDark(c.notes);
-  LimitField(c.notes, {kLongTextChars, BytesOf<decltype(record->notes)>()});
+  LimitField(c.notes, {kLongTextChars, CharsOf<decltype(record->notes)>()});
   c.notes->SetStoredValue(record->notes.str());
 }
 
@@ -464,17 +465,17 @@ void ImageImportDialog::OnOk(wxCommandEvent&) {
   struct ComboField {
     const wxEscapedComboBox* box;
     const char* what;
-    std::size_t maxBytes;
+    std::size_t maxChars;
   } const combos[] = {
-      {c.type, "type", BytesOf<decltype(record->type)>()},
-      {c.constellation, "constellation", BytesOf<decltype(record->constellation)>()},
-      {c.scope, "equipment", BytesOf<decltype(record->scope)>()},
-      {c.camera, "camera", BytesOf<decltype(record->camera)>()},
-      {c.filter, "filter", BytesOf<decltype(record->filter)>()},
+      {c.type, "type", CharsOf<decltype(record->type)>()},
+      {c.constellation, "constellation", CharsOf<decltype(record->constellation)>()},
+      {c.scope, "equipment", CharsOf<decltype(record->scope)>()},
+      {c.camera, "camera", CharsOf<decltype(record->camera)>()},
+      {c.filter, "filter", CharsOf<decltype(record->filter)>()},
   };
   for (const ComboField& combo : combos) {
     const std::string value = combo.box->GetStoredValue();
-    if (value.size() > combo.maxBytes) {
+    if (Utf8CharCount(value) > combo.maxChars) {
       ShowNotice(wxString::Format("The %s \"%s\" is too long to be stored!", combo.what, FromUtf8(value)));
       return;
     }

@@ -4,14 +4,14 @@
 #include "controls/control_text_rules.h"
 
 bool FitsLimit(std::string_view typed, FieldLimit limit) {
-  return Utf8CharCount(typed) <= limit.maxChars && TextCtrlStoredValue(typed).size() <= limit.maxBytes;
+  return Utf8CharCount(typed) <= limit.maxChars && Utf8CharCount(TextCtrlStoredValue(typed)) <= limit.maxStoredChars;
 }
 
 std::string LimitTyped(std::string_view typed, FieldLimit limit) {
   std::string_view kept = Utf8FirstChars(typed, limit.maxChars);
-  // Each character stores as at most three times its bytes, so walking back
-  // from the character limit is short.
-  while (!kept.empty() && TextCtrlStoredValue(kept).size() > limit.maxBytes) {
+  // Each character stores as at most three, so walking back from the
+  // character limit is short.
+  while (!kept.empty() && Utf8CharCount(TextCtrlStoredValue(kept)) > limit.maxStoredChars) {
     kept = Utf8Prefix(kept, kept.size() - 1);
   }
   return std::string(kept);

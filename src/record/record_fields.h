@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-/// A field's limits: characters as the user counts them, bytes as the
-/// record stores the text (UTF-8, with the text field's padding of '<' and
-/// '>'). A text the field accepts is stored whole.
+/// A field's limits, both in characters whatever the language: as the user
+/// types the text, and as the record stores it (with the text field's
+/// padding of '<' and '>'). A text the field accepts is stored whole.
 struct FieldLimit {
   std::size_t maxChars;
-  std::size_t maxBytes;
+  std::size_t maxStoredChars;
 };
 
 /// Whether typed text is within `limit` once stored.

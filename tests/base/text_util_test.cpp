@@ -23,11 +23,33 @@ TEST(Utf8Prefix, NeverSplitsACharacter) {
   EXPECT_EQ(Utf8Prefix(emoji + emoji, 7), emoji);
 }
 
-TEST(FieldText, CutsOnAssignment) {
-  FieldText<8> field = "Centaurus";
-  EXPECT_EQ(field.str(), "Centaur");
-  field = "\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9";  // 8 bytes: room for three letters
-  EXPECT_EQ(field.size(), 6u);
+std::string Repeat(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text.append(piece);
+  return text;
+}
+
+TEST(FieldText, HoldsItsCharactersInAnyLanguageAndCutsTheRest) {
+  const std::string omega = "\xCE\xA9", emoji = "\xF0\x9F\x8C\x8C", enye = "\xC3\x91";
+  struct Case {
+    std::string assigned;
+    std::string held;
+  } cases[] = {
+      {"Centaurus", "Centaur"},
+      {Repeat(omega, 7), Repeat(omega, 7)},
+      {Repeat(omega, 8), Repeat(omega, 7)},
+      {Repeat(emoji, 7), Repeat(emoji, 7)},  // 28 bytes
+      {Repeat(emoji, 9), Repeat(emoji, 7)},
+      {enye + "and\xC3\xBA", enye + "and\xC3\xBA"},
+      {"abc" + Repeat(enye, 5), "abc" + Repeat(enye, 4)},
+  };
+  for (const Case& c : cases) {
+    FieldText<8> field = c.assigned;
+    EXPECT_EQ(field.str(), c.held) << c.assigned;
+  }
+  // Stray continuation bytes are no characters, yet the room stays bounded.
+  FieldText<8> field = std::string(100, '\x80');
+  EXPECT_LE(field.size(), 28u);
 }
 
 TEST(Numbers, AreWrittenAndReadTheSameInEveryLocale) {

@@ -26,9 +26,11 @@ TEST(FileNameRules, PictureExtensions) {
       {"gifted", true},               // without a dot the whole path counts
       {"notes", false},
       {"", false},
-      {std::string(251, 'a') + ".png", true},   // 255 bytes
-      {std::string(252, 'a') + ".png", false},  // 256 bytes
-      {std::string(100000, 'a') + ".png", false},
+      // Any length the system takes: a long $TMPDIR makes every pasted path long.
+      {std::string(251, 'a') + ".png", true},  // 255 bytes
+      {std::string(252, 'a') + ".png", true},  // 256 bytes
+      {std::string(100000, 'a') + ".png", true},
+      {std::string(100000, 'a') + ".txt", false},
   };
   for (const FileNameCase& c : cases) {
     SCOPED_TRACE("path \"" + c.path.substr(0, 60) + "\" of " + std::to_string(c.path.size()) + " bytes");

@@ -143,9 +143,8 @@ TEST_F(ImageStore, NullColumnsReadAsEmptyOrZeroAndNoFavourite) {
   EXPECT_EQ(QueryValue("select favorite from image where id=7"), "N");
 }
 
-TEST_F(ImageStore, LongStoredTextsAreCutBetweenCharacters) {
-  // The columns count characters, the record fields bytes: rows written by
-  // other means can hold more than a field.
+TEST_F(ImageStore, TextsAtTheColumnWidthComeBackWholeInAnyLanguage) {
+  // The columns and the record fields both count characters.
   const std::string omegas = Repeat("\xCE\xA9", 31);
   const std::string emoji = Repeat("\xF0\x9F\x8C\x8C", 255);
   ASSERT_EQ(DbExecute(FormatSql("insert into image(id,name,notes,constellation) values (3,'%s','%s','%s')",
@@ -154,9 +153,9 @@ TEST_F(ImageStore, LongStoredTextsAreCutBetweenCharacters) {
   ImageRecord record;
   record.id = 3;
   ASSERT_EQ(ImageSelect(record), 0);
-  EXPECT_EQ(record.name.str(), Repeat("\xCE\xA9", 15));
-  EXPECT_EQ(record.notes.str(), Repeat("\xF0\x9F\x8C\x8C", 63));
-  EXPECT_EQ(record.constellation.str(), Repeat("\xCE\xA9", 3));
+  EXPECT_EQ(record.name.str(), omegas);
+  EXPECT_EQ(record.notes.str(), emoji);
+  EXPECT_EQ(record.constellation.str(), Repeat("\xCE\xA9", 7));
 }
 
 TEST_F(ImageStore, FocalRatioIsWrittenWithOneDecimal) {
@@ -195,7 +194,7 @@ TEST_F(ImageStore, LookupByCatalogNumbers) {
   } cases[] = {
       {"M 31", "Andromeda Galaxy", "And"},
       {"IC 1805", "", "Cas"},  // a NULL name stays empty
-      {"NGC 7000", Repeat("\xF0\x9F\x8C\x8C", 15), ""},
+      {"NGC 7000", Repeat("\xF0\x9F\x8C\x8C", 31), ""},
       {"M 42", "", ""},
       {"M 31' or '1'='1", "", ""},
   };

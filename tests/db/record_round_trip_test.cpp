@@ -17,6 +17,7 @@
 namespace {
 
 const char* const kOmega = "\xCE\xA9";
+const char* const kEnye = "\xC3\x91";
 
 std::string Repeat(std::string_view piece, std::size_t times) {
   std::string text;
@@ -24,10 +25,10 @@ std::string Repeat(std::string_view piece, std::size_t times) {
   return text;
 }
 
-/// A text for a field that holds at most `maxBytes` bytes.
+/// A text for a field that holds at most `maxChars` characters.
 struct HostileText {
   const char* label;
-  std::function<std::string(std::size_t maxBytes)> make;
+  std::function<std::string(std::size_t maxChars)> make;
 };
 
 HostileText Fixed(const char* label, std::string text) {
@@ -47,15 +48,23 @@ const std::vector<HostileText>& HostileTexts() {
       Fixed("Greek letter", "\xCE\xA9 Centauri"),
       Fixed("emoji", "\xF0\x9F\x8C\x8C Milky Way \xF0\x9F\x94\xAD"),
       // Every byte doubles when escaped.
-      {"at the field width", [](std::size_t maxBytes) { return std::string(maxBytes, '\''); }},
-      {"past the field width", [](std::size_t maxBytes) { return Repeat(kOmega, maxBytes); }},
+      {"at the field width", [](std::size_t maxChars) { return std::string(maxChars, '\''); }},
+      {"Greek at the field width", [](std::size_t maxChars) { return Repeat(kOmega, maxChars); }},
+      {"emoji at the field width", [](std::size_t maxChars) { return Repeat("\xF0\x9F\x94\xAD", maxChars); }},
+      {"past the field width", [](std::size_t maxChars) { return Repeat(kEnye, maxChars + 1); }},
   };
   return texts;
 }
 
+/// Puts the text into a field of N - 1 characters; one that is not longer
+/// must be held whole, whatever its language.
 template <std::size_t N>
 void Put(FieldText<N>& field, const HostileText& text) {
-  field = text.make(FieldText<N>::kMaxBytes);
+  const std::string made = text.make(N - 1);
+  field = made;
+  if (Utf8CharCount(made) <= N - 1) {
+    EXPECT_EQ(field.str(), made) << "a field of " << N - 1 << " characters";
+  }
 }
 
 /// What the catalogue holds in `column` of row `id` of `table`.
@@ -144,7 +153,7 @@ TEST_F(RoundTrip, ImageStore) {
   // The widest text really reached the field's limit, cut between characters.
   ImageRecord past = SampleImage();
   Put(past.name, HostileTexts().back());
-  EXPECT_EQ(past.name.str(), Repeat(kOmega, 15));
+  EXPECT_EQ(past.name.str(), Repeat(kEnye, 31));
 }
 
 TEST_F(RoundTrip, ScopeStore) {

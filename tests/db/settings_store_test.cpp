@@ -101,16 +101,23 @@ TEST_F(SettingsStore, SlideShowIntervalFallsBackToThreeSeconds) {
   EXPECT_EQ(settings.slideShowInterval, 3);
 }
 
-TEST_F(SettingsStore, LongStoredValuesAreCutAtACharacterBoundary) {
+TEST_F(SettingsStore, ValuesHoldTheColumnsCharactersInAnyLanguage) {
   std::string omegas;
-  for (int i = 0; i < 200; ++i) omegas += "\xCE\xA9";  // 400 bytes, 200 characters: the column holds them
+  for (int i = 0; i < 255; ++i) omegas += "\xCE\xA9";  // 510 bytes, 255 characters: the column holds them
   SetRow("import_exposure", omegas);
   std::string value;
   SettingGetString("import_exposure", value);
-  EXPECT_EQ(value, omegas.substr(0, 254));
+  EXPECT_EQ(value, omegas);
   AppSettings settings;
   LoadSavedSettings(settings);
-  EXPECT_EQ(settings.importExposure.str(), omegas.substr(0, 254));
+  EXPECT_EQ(settings.importExposure.str(), omegas);
+
+  // Written back whole; a longer value is cut to what the column holds,
+  // between characters.
+  SaveSettings(settings);
+  EXPECT_EQ(QueryValue("select value from settings where name='import_exposure'"), omegas);
+  EXPECT_EQ(SettingSetString("import_exposure", omegas + "\xCE\xA9"), 0);
+  EXPECT_EQ(QueryValue("select value from settings where name='import_exposure'"), omegas);
 }
 
 TEST(ListSelection, Rules) {

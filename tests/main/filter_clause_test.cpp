@@ -104,12 +104,12 @@ TEST(BuildFilterClause, StoreFlagCopiesEveryVisitedControl) {
 TEST(BuildFilterClause, LongValuesAreCutToTheirFieldAtACharacterBoundary) {
   FilterControlValues values;
   values.name = std::string(200, 'n');
-  values.keywords = std::string(62, 'k') + "\xCE\xA9";  // the Omega would end past byte 63
+  values.keywords = std::string(62, 'k') + "\xCE\xA9\xCE\xA9";  // 64 characters
   AppSettings settings;
   std::string condition = BuildFilterClause(values, &settings);
   EXPECT_NE(condition.find(values.name), std::string::npos);
   EXPECT_EQ(settings.filterName.str(), std::string(31, 'n'));
-  EXPECT_EQ(settings.filterKeywords.str(), std::string(62, 'k'));
+  EXPECT_EQ(settings.filterKeywords.str(), std::string(62, 'k') + "\xCE\xA9");
 }
 
 TEST(MonthFromName, NamesAreCaseSensitive) {

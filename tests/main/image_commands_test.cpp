@@ -258,6 +258,23 @@ TEST_F(ImageCommands, TheFileDialogOpensInTheFolderOfTheLastImport) {
   EXPECT_EQ(openedIn, homePictures);
 }
 
+TEST_F(ImageCommands, APictureWithAPathPast255BytesIsImported) {
+  // As every pasted picture has when $TMPDIR is long.
+  std::string folder = pictures.Path();
+  while (folder.size() < 300) folder += "/" + std::string(60, 'd');
+  fs::create_directories(folder);
+  const std::string path = folder +
+                           "/Orion n\xC3\xA4"
+                           "bula.png";
+  ASSERT_TRUE(WriteTestPicture(PatternPicture(64, 48), path));
+  OpenFrame();
+  bool imported = false;
+  wxTEST_DIALOG(imported = frame->ImportImageFile(path, false), AnswerRecordDialog(wxID_OK));
+  EXPECT_TRUE(imported);
+  ASSERT_EQ(ListedIds().size(), 1u);
+  EXPECT_TRUE(fs::exists(PictureOf(ListedIds()[0])));
+}
+
 TEST_F(ImageCommands, CancellingTheFileOrRecordDialogStoresNothing) {
   OpenFrame();
   wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));

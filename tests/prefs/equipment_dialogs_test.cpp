@@ -140,12 +140,16 @@ struct DescriptionCase {
 };
 
 TEST_F(EquipmentDialogs, DescriptionsAreStoredWholeOrRefused) {
+  std::string greek31;
+  for (int i = 0; i < 31; ++i) greek31 += "\xCE\xA9";
   const DescriptionCase cases[] = {
       {"apostrophes", std::string(31, '\''), std::string(31, '\'')},
       {"backslashes", std::string(31, '\\'), std::string(31, '\\')},
       {"blanks only", "   ", "   "},
       {"accented", "\xC3\x92mega Centauri", "\xC3\x92mega Centauri"},
-      {"accented past the record's bytes", "\xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega", ""},
+      {"accented, 34 bytes", "\xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega",
+       "\xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega \xC3\x92mega"},
+      {"Greek at the column width", greek31, greek31},
       {"one bracket", "Newton <8>", "Newton  < 8 > "},
       {"brackets outgrow the column", "<<<<<<<<<<<<<<<<<<<<", ""},
   };

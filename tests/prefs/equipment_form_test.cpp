@@ -63,11 +63,13 @@ INSTANTIATE_TEST_SUITE_P(EquipmentForm, Reading,
 TEST(EquipmentForm, DescriptionMustFitTheColumn) {
   EXPECT_TRUE(DescriptionFits(std::string(31, '\'')));
   EXPECT_FALSE(DescriptionFits(std::string(32, 'a')));
-  std::string accented;
-  for (int i = 0; i < 15; ++i) accented += "\xC3\x92";
+  // The column and the record's field hold 31 characters in any language.
+  std::string accented, greek;
+  for (int i = 0; i < 31; ++i) accented += "\xC3\x92", greek += "\xCE\xA9";
   EXPECT_TRUE(DescriptionFits(accented));
-  // The record's field holds 31 bytes: more would be cut, so it is refused.
+  EXPECT_TRUE(DescriptionFits(greek));
   EXPECT_FALSE(DescriptionFits(accented + "\xC3\x92"));
+  EXPECT_FALSE(DescriptionFits(greek + "\xCE\xA9"));
   EXPECT_FALSE(DescriptionFits("a < b < c < d < e < f < g < h < i"));
 }
 

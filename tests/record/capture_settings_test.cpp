@@ -59,6 +59,29 @@ TEST(CaptureSettingsText, StaysWithinTheField) {
   EXPECT_LE(CaptureSettingsText("Colour Space=<<<<<<<<<<\nGain=1\n", 40).size(), 40u);
 }
 
+TEST(CaptureSettingsText, CountsCharactersInAnyLanguage) {
+  std::string omegas;
+  for (int i = 0; i < 40; ++i) omegas += "\xCE\xA9";
+  const std::string piece = omegas.substr(0, 2 * 29) + ", ";  // 31 characters
+  // Seven such pieces and "Total time " make 228 characters of the 255.
+  std::string contents;
+  for (int i = 0; i < 8; ++i) contents += "Colour Space=" + omegas + "\n";
+  std::string expected;
+  for (int i = 0; i < 7; ++i) expected += piece;
+  EXPECT_EQ(CaptureSettingsText(contents, kExposureBytes), expected + "Total time ");
+}
+
+TEST(CaptureSettingsText, ALongLineIsSplitBetweenCharacters) {
+  const std::string enye = "\xC3\x91";
+  // "Colour Space=" and the value up to the split take 254 bytes but one,
+  // so the split falls inside the Ñ that follows.
+  const std::string head = "Colour Space=" + enye + "and\xC3\xBA";
+  const std::string line = head + std::string(253 - head.size(), 'x') + enye + "tail\n";
+  ASSERT_EQ(line.substr(0, 254).back(), '\xC3');
+  const std::string piece = (enye + "and\xC3\xBA" + std::string(29, 'x')).substr(0, 31);
+  EXPECT_EQ(CaptureSettingsText(line + "Gain=5\n", kExposureBytes), piece + ", Gain 5, Total time ");
+}
+
 TEST(CaptureSettingsText, LocaleFree) {
   ScopedLocale german("de_DE.UTF-8");
   if (!german.IsActive()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";

@@ -753,11 +753,11 @@ TEST_F(RoundTrip, TheLongestAcceptedTextOfEveryFieldIsStoredWhole) {
     std::size_t chars;  // of them that the record stores whole
   };
   const std::vector<Field> fields = {
-      {[](const Controls& c) -> wxTextCtrl* { return c.catalogNumbers; }, "catalogue", 20, 15},
-      {[](const Controls& c) -> wxTextCtrl* { return c.name; }, "name", 31, 15},
-      {[](const Controls& c) -> wxTextCtrl* { return c.keywords; }, "keywords", 63, 31},
-      {[](const Controls& c) -> wxTextCtrl* { return c.exposure; }, "exposure", 300, 127},
-      {[](const Controls& c) -> wxTextCtrl* { return c.notes; }, "notes", 300, 127},
+      {[](const Controls& c) -> wxTextCtrl* { return c.catalogNumbers; }, "catalogue", 20, 20},
+      {[](const Controls& c) -> wxTextCtrl* { return c.name; }, "name", 31, 31},
+      {[](const Controls& c) -> wxTextCtrl* { return c.keywords; }, "keywords", 63, 63},
+      {[](const Controls& c) -> wxTextCtrl* { return c.exposure; }, "exposure", 300, 255},
+      {[](const Controls& c) -> wxTextCtrl* { return c.notes; }, "notes", 300, 255},
   };
   ImageRecord record = SampleImage();
   ASSERT_EQ(ImageInsert(record), 0);
@@ -768,10 +768,12 @@ TEST_F(RoundTrip, TheLongestAcceptedTextOfEveryFieldIsStoredWhole) {
       shown[i] = Shown(fields[i].control(c));
       EXPECT_EQ(shown[i], Repeat(enye, static_cast<int>(fields[i].chars))) << fields[i].what;
       // More typing is refused, not cut off elsewhere.
-      Type(fields[i].control(c), shown[i] + enye);
+      fields[i].control(c)->AppendText(wxString::FromUTF8(enye));
+      Pump(20);
       EXPECT_EQ(Shown(fields[i].control(c)), shown[i]) << fields[i].what;
     }
-    // Padding counts: ten '<' are 30 bytes and fit, the eleventh does not.
+    // Padding counts: ten '<' are stored as 30 characters and fit, the
+    // eleventh does not.
     Type(c.name, Repeat("<", 11));
     EXPECT_EQ(Shown(c.name), Repeat("<", 10));
     Type(c.name, shown[1]);
@@ -793,17 +795,34 @@ TEST_F(RoundTrip, TheLongestAcceptedTextOfEveryFieldIsStoredWhole) {
   EXPECT_EQ(loaded.importExposure, shown[3]);
 }
 
-TEST_F(RoundTrip, AListEntryTooLongForTheRecordIsRefusedNotCut) {
-  const std::string longType = Repeat("\xC3\xA9", 20);  // 20 characters, 40 bytes
-  ASSERT_EQ(DbExecute(FormatSql("insert into settings(name,value) values('type','%s');", {longType})), 0);
+TEST_F(RoundTrip, ListEntriesAreStoredWholeInAnyLanguageOrRefused) {
+  const std::string greekType = Repeat("\xCE\xA9", 31);         // the record's 31 characters, 62 bytes
+  const std::string longConstellation = Repeat("\xC3\xA9", 8);  // one character more than the record's 7
+  for (const auto& [list, value] : {std::pair<const char*, std::string>{"type", greekType},
+                                    std::pair<const char*, std::string>{"constellation", longConstellation}}) {
+    ASSERT_EQ(DbExecute(FormatSql("insert into settings(name,value) values('%s','%s');", {list, value})), 0);
+  }
   ImageRecord record = SampleImage();
-  record.id = 9;
+  ASSERT_EQ(ImageInsert(record), 0);
   ImageImportDialog dialog(nullptr, &record);
   RunModal(dialog, [&](ImageImportDialog& d) {
-    Select(d.GetControls().type, longType);
-    PressOkExpecting(d, "The type \"" + longType + "\" is too long to be stored!");
+    Select(d.GetControls().type, greekType);
+    Select(d.GetControls().constellation, longConstellation);
+    PressOkExpecting(d, "The constellation \"" + longConstellation + "\" is too long to be stored!");
   });
   EXPECT_EQ(record.type, SampleImage().type);
+  EXPECT_EQ(record.constellation, SampleImage().constellation);
+
+  const ImageRecord stored = EditStored(record.id, [&](const Controls& c) {
+    Select(c.type, greekType);
+    Select(c.constellation, "Ori");
+  });
+  EXPECT_EQ(stored.type, greekType);
+  ASSERT_EQ(ImageUpdate(stored), 0);
+  ImageRecord reread;
+  reread.id = record.id;
+  ASSERT_EQ(ImageSelect(reread), 0);
+  EXPECT_EQ(reread.type, greekType);
 }
 
 }  // namespace

@@ -6,19 +6,33 @@
 
 namespace {
 
-const std::string kEnye = "\xC3\x91";  // Ñ, two bytes
+const std::string kEnye = "\xC3\x91";   // Ñ, two bytes
+const std::string kOmega = "\xCE\xA9";  // Ω, two bytes
 
-TEST(FieldLimit, CharactersAndStoredBytes) {
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST(FieldLimit, CountsCharactersInAnyLanguage) {
   const FieldLimit name{31, 31};
-  EXPECT_TRUE(FitsLimit(std::string(31, 'a'), name));
-  EXPECT_FALSE(FitsLimit(std::string(32, 'a'), name));
-  std::string sixteenEnyes;
-  for (int i = 0; i < 16; ++i) sixteenEnyes += kEnye;
-  EXPECT_FALSE(FitsLimit(sixteenEnyes, name));   // 16 characters, 32 bytes
-  EXPECT_FALSE(FitsLimit("<<<<<<<<<<<", name));  // 11 characters store as 33 bytes
+  for (const std::string& letter : {std::string("a"), kEnye, kOmega, std::string("\xF0\x9F\x94\xAD")}) {
+    EXPECT_TRUE(FitsLimit(Repeat(letter, 31), name)) << letter;
+    EXPECT_FALSE(FitsLimit(Repeat(letter, 32), name)) << letter;
+  }
+  EXPECT_TRUE(
+      FitsLimit("\xC3\x91"
+                "and\xC3\xBA",
+                name));
+  EXPECT_FALSE(FitsLimit("<<<<<<<<<<<", name));  // 11 characters store as 33
   const FieldLimit catalogue{20, 31};
   EXPECT_FALSE(FitsLimit(std::string(21, 'a'), catalogue));
-  EXPECT_TRUE(FitsLimit("<<<<<<<<<<", catalogue));  // 30 bytes
+  EXPECT_TRUE(FitsLimit("<<<<<<<<<<", catalogue));  // stored as 30
+  EXPECT_TRUE(FitsLimit(Repeat(kOmega, 20), catalogue));
+  EXPECT_FALSE(FitsLimit(Repeat(kOmega, 21), catalogue));
+  EXPECT_TRUE(FitsLimit(Repeat("<", 10) + kOmega, catalogue));            // stored as 31
+  EXPECT_FALSE(FitsLimit(Repeat("<", 10) + kOmega + kOmega, catalogue));  // stored as 32
 }
 
 TEST(FieldLimit, CutsToWholeCharactersThatFit) {
@@ -28,20 +42,12 @@ TEST(FieldLimit, CutsToWholeCharactersThatFit) {
     std::string kept;
   } cases[] = {
       {std::string(40, 'a'), {31, 31}, std::string(31, 'a')},
-      {[] {
-         std::string s;
-         for (int i = 0; i < 20; ++i) s += kEnye;
-         return s;
-       }(),
-       {31, 31},
-       [] {
-         std::string s;
-         for (int i = 0; i < 15; ++i) s += kEnye;
-         return s;
-       }()},
+      {Repeat(kEnye, 20), {31, 31}, Repeat(kEnye, 20)},
+      {Repeat(kOmega, 40), {31, 31}, Repeat(kOmega, 31)},
       {"ab<cd", {31, 4}, "ab"},
       {"ab<cd", {31, 5}, "ab<"},
       {"ab<cd", {31, 6}, "ab<c"},
+      {kOmega + kOmega + "<" + kOmega, {31, 5}, kOmega + kOmega + "<"},
   };
   for (const Case& c : cases) {
     std::string kept = LimitTyped(c.typed, c.limit);
@@ -57,16 +63,12 @@ TEST(FitEdit, KeepsAsMuchOfTheInsertionAsFits) {
     std::string edited;
     std::string kept;
   } cases[] = {
-      {"abc", "abcd", "abcd"},                                     // fits
-      {"abcdefghij", "abcdefghijk", "abcdefghij"},                 // typing at the limit
-      {"abcdefgh", "abXYZWcdefgh", "abXYcdefgh"},                  // a paste into the middle
-      {"calm night", std::string(30, 'x'), std::string(10, 'x')},  // replaced as a whole
-      {"abcdefgh",
-       "ab\xC3\x91\xC3\x91\xC3\x91"
-       "cdefgh",
-       "ab\xC3\x91"
-       "cdefgh"},                              // whole characters
-      {"abcdefgh", "ab<<cdefgh", "abcdefgh"},  // padding counts
+      {"abc", "abcd", "abcd"},                                                               // fits
+      {"abcdefghij", "abcdefghijk", "abcdefghij"},                                           // typing at the limit
+      {"abcdefgh", "abXYZWcdefgh", "abXYcdefgh"},                                            // a paste into the middle
+      {"calm night", std::string(30, 'x'), std::string(10, 'x')},                            // replaced as a whole
+      {"abcdefgh", "ab" + Repeat(kEnye, 3) + "cdefgh", "ab" + Repeat(kEnye, 2) + "cdefgh"},  // whole characters
+      {"abcdefgh", "ab<<cdefgh", "abcdefgh"},                                                // padding counts
       {"", std::string(30, 'y'), std::string(10, 'y')},
   };
   for (const Case& c : cases) {
