@@ -6,18 +6,7 @@
 #include <algorithm>
 
 #ifdef __WXGTK3__
-// The few GTK calls the colours need; the toolkit has already loaded GTK
-// and its headers declare these types.
-extern "C" {
-typedef struct _GtkStyleContext GtkStyleContext;
-typedef struct _GdkScreen GdkScreen;
-GtkCssProvider* gtk_css_provider_new(void);
-int gtk_css_provider_load_from_data(GtkCssProvider* provider, const char* data, long length, void** error);
-GtkStyleContext* gtk_widget_get_style_context(GtkWidget* widget);
-GdkScreen* gtk_widget_get_screen(GtkWidget* widget);
-void gtk_style_context_add_class(GtkStyleContext* context, const char* className);
-void gtk_style_context_add_provider_for_screen(GdkScreen* screen, void* provider, unsigned priority);
-}
+#include <gtk/gtk.h>
 #endif
 
 const wxColour kWindowGrey(80, 80, 80);
@@ -46,14 +35,15 @@ void KeepTextLight(wxWindow* control) {
       ".%s:disabled, .%s *:disabled { color: %s; }\n",
       kClass, kClass, kClass, kWindowText.GetAsString(wxC2S_HTML_SYNTAX), kWindowText.GetAsString(wxC2S_HTML_SYNTAX),
       kClass, kClass, kDisabledText.GetAsString(wxC2S_HTML_SYNTAX));
-  constexpr unsigned kAboveTheToolkit = 600 + 1;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1
+  constexpr unsigned kAboveTheToolkit = GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1;
   GtkWidget* widget = control->GetHandle();
   if (!widget) return;
   static bool rulesInstalled = false;
   if (!rulesInstalled) {
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, kRules.utf8_str(), -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(widget), provider, kAboveTheToolkit);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(widget), GTK_STYLE_PROVIDER(provider),
+                                              kAboveTheToolkit);
     rulesInstalled = true;
   }
   gtk_style_context_add_class(gtk_widget_get_style_context(widget), kClass);
