@@ -3,15 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <wx/file.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
 #include <wx/log.h>
 #include <wx/thread.h>
 #include <wx/wfstream.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -159,6 +164,45 @@ wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality qua
   if (!HasPixels(fitted)) return wxImage();
   if (fitted == SizeOf(image)) return image;
   return image.Scale(fitted.width, fitted.height, quality);
+}
+
+wxImage RescalePicture(const wxImage& image, PixelSize size) {
+  if (!image.IsOk() || !HasPixels(size)) return wxImage();
+  if (size == SizeOf(image)) return image;
+  // Called through a volatile pointer, so the compiler cannot drop an
+  // allocation that is freed at once.
+  static void* (*volatile allocate)(std::size_t) = std::malloc;
+  const std::size_t pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+  void* room = allocate(pixels * (image.HasAlpha() ? 4 : 3));
+  if (!room) return wxImage();
+  std::free(room);
+  wxImage scaled = image.Scale(size.width, size.height, wxIMAGE_QUALITY_BICUBIC);
+  if (!scaled.IsOk() || SizeOf(scaled) != size) return wxImage();
+  return scaled;
+}
+
+void RunBehindProgress(wxWindow* parent, const wxString& message, const std::function<void()>& work) {
+  std::atomic<bool> done{false};
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      work();
+      done = true;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the work is done here, as it was before it grew.
+    wxBusyCursor busy;
+    work();
+    return;
+  }
+  {
+    wxProgressDialog progress("Skyfolio", message, 100, parent, wxPD_APP_MODAL | wxPD_SMOOTH);
+    while (!done) {
+      progress.Pulse();
+      wxMilliSleep(30);
+    }
+  }
+  worker.join();
 }
 
 bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason) {
