@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <wx/file.h>
-#include <wx/progdlg.h>
-#include <wx/utils.h>
 #include <wx/log.h>
+#include <wx/progdlg.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 #include <wx/wfstream.h>
 
 #include <atomic>
