@@ -4,15 +4,21 @@
 #include <unistd.h>
 #include <wx/file.h>
 #include <wx/log.h>
+#include <wx/progdlg.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 #include <wx/wfstream.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
+
+#include "base/program_thread.h"
 
 namespace fs = std::filesystem;
 
@@ -159,6 +165,36 @@ wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality qua
   if (!HasPixels(fitted)) return wxImage();
   if (fitted == SizeOf(image)) return image;
   return image.Scale(fitted.width, fitted.height, quality);
+}
+
+wxImage RescalePicture(const wxImage& image, PixelSize size) {
+  if (!image.IsOk() || !HasPixels(size)) return wxImage();
+  if (size == SizeOf(image)) return image;
+  // Called through a volatile pointer, so the compiler cannot drop an
+  // allocation that is freed at once.
+  static void* (*volatile allocate)(std::size_t) = std::malloc;
+  const std::size_t pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+  void* room = allocate(pixels * (image.HasAlpha() ? 4 : 3));
+  if (!room) return wxImage();
+  std::free(room);
+  wxImage scaled = image.Scale(size.width, size.height, wxIMAGE_QUALITY_BICUBIC);
+  if (!scaled.IsOk() || SizeOf(scaled) != size) return wxImage();
+  return scaled;
+}
+
+void RunBehindProgress(wxWindow* parent, const wxString& message, const std::function<void()>& work) {
+  wxBusyCursor busy;
+  // Made at the first wait only: with no thread to be had the work runs
+  // here, under the busy cursor, and a dialog nobody updates would only
+  // hang on the screen.
+  std::unique_ptr<wxProgressDialog> progress;
+  RunWhileWaiting(work, [&] {
+    if (!progress) {
+      progress = std::make_unique<wxProgressDialog>("Skyfolio", message, 100, parent, wxPD_APP_MODAL | wxPD_SMOOTH);
+    }
+    progress->Pulse();
+    wxMilliSleep(30);
+  });
 }
 
 bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {

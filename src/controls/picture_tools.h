@@ -5,10 +5,13 @@
 
 #include <wx/image.h>
 
+#include <functional>
 #include <future>
 #include <string>
 
 #include "controls/picture_rules.h"
+
+class wxWindow;
 
 /// Loads the picture at `path` (any handler's format) without the toolkit's
 /// error pop-up. False, with `reason` set, when it cannot be read or has no
@@ -58,6 +61,18 @@ wxImage ApplyOrientation(const wxImage& image, const Orientation& orientation);
 /// `image` scaled to fit inside `box` with its proportions kept (see
 /// FitInBox); an invalid picture when either has no pixels.
 wxImage ScaleToFit(const wxImage& image, PixelSize box, wxImageResizeQuality quality = wxIMAGE_QUALITY_BILINEAR);
+
+/// `image` scaled to `size` with the high-quality filter (box averages when
+/// both sides shrink, bicubic otherwise). An invalid picture when there is
+/// no memory for the result: that is found out first, since the toolkit
+/// would stop at an assertion and give an empty picture.
+wxImage RescalePicture(const wxImage& image, PixelSize size);
+
+/// Runs `work` on a worker thread while an application-modal progress
+/// dialog showing `message` over `parent` keeps the windows painted, and
+/// returns when it is done. When no thread can be started, `work` runs on
+/// the calling thread under the busy cursor. `work` must not throw.
+void RunBehindProgress(wxWindow* parent, const wxString& message, const std::function<void()>& work);
 
 /// Writes `image` as a PNG file at `path`. The picture goes to a temporary
 /// name in the same folder first and is renamed into place when complete and

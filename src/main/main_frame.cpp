@@ -9,7 +9,6 @@
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/panel.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -25,7 +24,6 @@
 #include "base/folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
-#include "base/program_thread.h"
 #include "base/slot_array.h"
 #include "base/version.h"
 #include "controls/date_edit_ctrl.h"
@@ -392,20 +390,7 @@ constexpr long long kBackgroundSavePixels = 8'000'000;
 bool SaveInBackground(wxWindow* parent, wxImage& picture, const std::string& path, std::string& reason) {
   bool saved = false;
   std::string workerReason;
-  // Made at the first wait only: with no thread to be had the save runs
-  // here, under the busy cursor, and a dialog nobody updates would only
-  // hang on the screen.
-  std::unique_ptr<wxProgressDialog> progress;
-  RunWhileWaiting([&] { saved = SavePngAtomically(picture, path, workerReason); },
-                  [&] {
-                    if (!progress) {
-                      progress = std::make_unique<wxProgressDialog>("Skyfolio", "Saving the image...", 100, parent,
-                                                                    wxPD_APP_MODAL | wxPD_SMOOTH);
-                    }
-                    progress->Pulse();
-                    wxMilliSleep(30);
-                  });
-  progress.reset();
+  RunBehindProgress(parent, "Saving the image...", [&] { saved = SavePngAtomically(picture, path, workerReason); });
   reason = workerReason;
   return saved;
 }

@@ -1,5 +1,6 @@
 #include "prefs/camera_dialog.h"
 
+#include "db/column_ranges.h"
 #include "prefs/equipment_form.h"
 
 // clang-format off
@@ -22,6 +23,24 @@ CameraDialog::CameraDialog(wxWindow* parent, CameraRecord* record)
 void CameraDialog::OnOk(wxCommandEvent&) {
   std::string description;
   if (!TakeDescription(description)) return;
+  // The server refuses a whole row for one value past its column: every
+  // value is checked before the record changes.
+  const struct {
+    bool fits;
+    const char* message;
+  } checks[] = {
+      {TypedDecimalFits(FieldText(pixelSizeField), kPixelSizeColumn), "You must enter a valid pixel size!"},
+      {TypedResolutionFits(FieldText(xResField)), "You must enter a valid X resolution!"},
+      {TypedResolutionFits(FieldText(yResField)), "You must enter a valid Y resolution!"},
+      {TypedDecimalFits(FieldText(widthField), kSensorSideColumn), "You must enter a valid width!"},
+      {TypedDecimalFits(FieldText(heightField), kSensorSideColumn), "You must enter a valid height!"},
+  };
+  for (const auto& check : checks) {
+    if (!check.fits) {
+      Refuse(check.message);
+      return;
+    }
+  }
   record->description = description;
   record->pixelSize = ReadDecimal(FieldText(pixelSizeField));
   record->xRes = ReadResolution(FieldText(xResField));

@@ -66,6 +66,8 @@ bool EquipmentDialog::TakeDescription(std::string& stored) {
   return true;
 }
 
+void EquipmentDialog::Refuse(const wxString& message) { ShowNotice(message, this); }
+
 void EquipmentDialog::EndWithOk() {
   SetReturnCode(wxID_OK);
   EndDialog(wxID_OK);

@@ -28,6 +28,9 @@ class EquipmentDialog : public wxDialog {
   /// none (empty, or too long once stored).
   bool TakeDescription(std::string& stored);
 
+  /// Tells the user why Ok was refused; the dialog stays open.
+  void Refuse(const wxString& message);
+
   /// Ends the dialog with Ok, whether it runs modally or not.
   void EndWithOk();
 

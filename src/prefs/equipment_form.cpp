@@ -26,6 +26,11 @@ int ReadResolution(std::string_view text) {
   return static_cast<int>(value);
 }
 
+float FocalRatioOf(int aperture, int focalLength) {
+  if (aperture <= 0 || focalLength <= 0) return 0;
+  return static_cast<float>(std::round(10.0 * focalLength / aperture) / 10.0);
+}
+
 bool DescriptionFits(std::string_view stored) {
   return Utf8CharCount(stored) <= std::min(kEquipmentDescriptionChars, decltype(ScopeRecord::description)::kMaxChars);
 }

@@ -28,6 +28,10 @@ float ReadDecimal(std::string_view text);
 /// 1920, "1e3" 1000); clamped to the range of int ("1e12" gives the largest).
 int ReadResolution(std::string_view text);
 
+/// The focal ratio of a telescope, focal length ÷ aperture rounded to one
+/// decimal; 0 when either is not above 0.
+float FocalRatioOf(int aperture, int focalLength);
+
 /// True when a description's stored text fits both the description column
 /// and the record's field (31 characters each, in any language), so that it
 /// is stored whole and never cut.

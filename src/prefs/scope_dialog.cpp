@@ -1,5 +1,7 @@
 #include "prefs/scope_dialog.h"
 
+#include "base/text_util.h"
+#include "db/column_ranges.h"
 #include "prefs/equipment_form.h"
 
 // clang-format off
@@ -20,10 +22,31 @@ ScopeDialog::ScopeDialog(wxWindow* parent, ScopeRecord* record)
 void ScopeDialog::OnOk(wxCommandEvent&) {
   std::string description;
   if (!TakeDescription(description)) return;
+  // The server refuses a whole row for one value past its column: every
+  // value is checked before the record changes.
+  const std::string apertureText = FieldText(apertureField);
+  const std::string focalLengthText = FieldText(focalLengthField);
+  const std::string fRatioText = FieldText(fRatioField);
+  if (!TypedWholeNumberFits(apertureText)) {
+    Refuse("You must enter a valid aperture!");
+    return;
+  }
+  if (!TypedWholeNumberFits(focalLengthText)) {
+    Refuse("You must enter a valid focal length!");
+    return;
+  }
+  const int aperture = ReadWholeNumber(apertureText);
+  const int focalLength = ReadWholeNumber(focalLengthText);
+  const bool ratioGiven = !TrimWhite(fRatioText).empty();
+  const float fRatio = ratioGiven ? ReadDecimal(fRatioText) : FocalRatioOf(aperture, focalLength);
+  if (ratioGiven ? !TypedDecimalFits(fRatioText, kFRatioColumn) : !FitsDecimalColumn(fRatio, kFRatioColumn)) {
+    Refuse("You must enter a valid f ratio!");
+    return;
+  }
   record->description = description;
-  record->aperture = ReadWholeNumber(FieldText(apertureField));
-  record->focalLength = ReadWholeNumber(FieldText(focalLengthField));
-  record->fRatio = ReadDecimal(FieldText(fRatioField));
+  record->aperture = aperture;
+  record->focalLength = focalLength;
+  record->fRatio = fRatio;
   EndWithOk();
 }
 

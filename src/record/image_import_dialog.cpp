@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cfloat>
 
 #include "app/skyfolio_app.h"
 #include "base/log.h"
@@ -16,6 +17,7 @@
 #include "controls/notices.h"
 #include "controls/picture_tools.h"
 #include "controls/settings_fillers.h"
+#include "db/column_ranges.h"
 #include "db/equipment_store.h"
 #include "record/capture_settings.h"
 #include "record/preview_rules.h"
@@ -495,9 +497,27 @@ void ImageImportDialog::OnOk(wxCommandEvent&) {
   record->favorite = c.favorite->IsChecked() ? 'Y' : 'N';
   record->scope = c.scope->GetStoredValue();
   settings.importScope = record->scope;
-  record->aperture = ParseLeadingInt(c.aperture->GetValue().utf8_string());
-  record->focalLength = ParseLeadingInt(c.focalLength->GetValue().utf8_string());
-  record->fRatio = static_cast<float>(ParseLeadingDouble(c.fRatio->GetValue().utf8_string()));
+  const std::string apertureText = c.aperture->GetValue().utf8_string();
+  const std::string focalLengthText = c.focalLength->GetValue().utf8_string();
+  const std::string fRatioText = c.fRatio->GetValue().utf8_string();
+  record->aperture = ParseLeadingInt(apertureText);
+  record->focalLength = ParseLeadingInt(focalLengthText);
+  record->fRatio = static_cast<float>(std::clamp<double>(ParseLeadingDouble(fRatioText), -FLT_MAX, FLT_MAX));
+  // The server refuses the whole row for one value past its column, and
+  // only after the dialog has gone with the crop and the turns: refuse it
+  // here, where it can be mended.
+  if (!TypedWholeNumberFits(apertureText)) {
+    ShowNotice("You must enter a valid aperture!");
+    return;
+  }
+  if (!TypedWholeNumberFits(focalLengthText)) {
+    ShowNotice("You must enter a valid focal length!");
+    return;
+  }
+  if (!TypedDecimalFits(fRatioText, kFRatioColumn)) {
+    ShowNotice("You must enter a valid f ratio!");
+    return;
+  }
   record->camera = c.camera->GetStoredValue();
   settings.importCamera = record->camera;
   record->filter = c.filter->GetStoredValue();
@@ -519,8 +539,21 @@ void ImageImportDialog::OnOk(wxCommandEvent&) {
       ShowNotice("You must enter a valid number of pixels!");
       return;
     }
-    wxBusyCursor busy;
-    image.Rescale(request.size.width, request.size.height, wxIMAGE_QUALITY_BICUBIC);
+    const PixelSize target = request.size;
+    wxImage resized;
+    auto rescale = [&] { resized = RescalePicture(image, target); };
+    if (RescaleSeconds(SizeOf(image), target) > kForegroundRescaleSeconds) {
+      RunBehindProgress(this, "Resizing the image...", rescale);
+    } else {
+      wxBusyCursor busy;
+      rescale();
+    }
+    // Without the pixels, Ok would hand on an empty picture to be saved.
+    if (!resized.IsOk()) {
+      ShowNotice("Unable to resize the image!");
+      return;
+    }
+    image = resized;
   }
   EndModal(wxID_OK);
 }

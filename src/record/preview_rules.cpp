@@ -136,10 +136,24 @@ ResizeRequest ComputeResize(PixelSize picture, bool byPercentage, std::string_vi
     width = amount;
     height = std::int64_t{amount} * picture.height / picture.width;
   }
-  if (width < 1 || height < 1 || width > kLargestResizedSide || height > kLargestResizedSide) {
+  if (width < 1 || height < 1 || width > kLargestResizedSide || height > kLargestResizedSide ||
+      width * height > kLargestResizedPixels) {
     request.error = error;
     return request;
   }
   request.size = {static_cast<int>(width), static_cast<int>(height)};
   return request;
+}
+
+double RescaleSeconds(PixelSize from, PixelSize to) {
+  // Measured on a two-core machine under load: 12 MP shrunk to a quarter
+  // in 1.6 s, 12 MP enlarged to 27 MP in 15 s. Erring long only shows the
+  // progress dialog a little early.
+  constexpr double kBoxSecondsPerSourcePixel = 1.3e-7;
+  constexpr double kBicubicSecondsPerNewPixel = 5.6e-7;
+  if (from == to) return 0;
+  const double sourcePixels = static_cast<double>(std::max(from.width, 0)) * std::max(from.height, 0);
+  const double newPixels = static_cast<double>(std::max(to.width, 0)) * std::max(to.height, 0);
+  if (to.width < from.width && to.height < from.height) return sourcePixels * kBoxSecondsPerSourcePixel;
+  return newPixels * kBicubicSecondsPerNewPixel;
 }

@@ -3,6 +3,7 @@
 /// rectangle dragged over it and the resize asked for on Ok. No window or
 /// picture is needed.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -82,14 +83,29 @@ struct ResizeRequest {
 
 /// The largest side a resized picture may have.
 constexpr int kLargestResizedSide = 32767;
+/// The most pixels a resized picture may have: 2^27 (134 MP), some 400 MB
+/// at the toolkit's three bytes a pixel. Larger ones take minutes to
+/// compute, and the memory is rarely there.
+constexpr std::int64_t kLargestResizedPixels = std::int64_t{1} << 27;
 
 /// The resize of a picture of `picture` (which has pixels): by percentage
 /// when `byPercentage`, else by the width in pixels. Each text is read as a
 /// leading decimal integer ("50abc" is 50); no number, one outside the int
-/// range, one below 1, or a new side below 1 or above kLargestResizedSide
-/// is refused. Sizes are computed in 64 bits and cut toward zero.
+/// range, one below 1, a new side below 1 or above kLargestResizedSide, or
+/// a new picture of more than kLargestResizedPixels is refused. Sizes are
+/// computed in 64 bits and cut toward zero.
 ResizeRequest ComputeResize(PixelSize picture, bool byPercentage, std::string_view percentageText,
                             std::string_view pixelsText);
+
+/// Rescales expected to take longer than this run off the window thread,
+/// behind a progress dialog.
+constexpr double kForegroundRescaleSeconds = 1.0;
+
+/// A rough time in seconds the toolkit's high-quality rescale from `from`
+/// to `to` takes: shrinking both sides averages boxes, at a cost per source
+/// pixel; anything else runs the bicubic filter, at a cost per new pixel.
+/// 0 when the size does not change.
+double RescaleSeconds(PixelSize from, PixelSize to);
 
 /// The leading decimal integer as strtol reads it (blanks, one sign,
 /// digits); false when there are no digits or the value is outside int.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/escaped_text_ctrl.h"
 #include "prefs/camera_dialog.h"
@@ -119,8 +120,9 @@ struct ResolutionCase {
   int stored;
 };
 
-TEST_F(EquipmentDialogs, CameraResolutionIsCutToAWholeNumberAndClamped) {
-  const ResolutionCase cases[] = {{"1920.9", 1920}, {"1e3", 1000}, {"1e12", INT_MAX}, {"inf", 0}, {"nan", 0}, {"", 0}};
+TEST_F(EquipmentDialogs, CameraResolutionIsCutToAWholeNumber) {
+  const ResolutionCase cases[] = {{"1920.9", 1920}, {"1e3", 1000}, {"2147483647.9", INT_MAX},
+                                  {"inf", 0},       {"nan", 0},    {"", 0}};
   for (const ResolutionCase& c : cases) {
     CameraRecord camera;
     CameraDialog dialog(frame, &camera);
@@ -131,6 +133,109 @@ TEST_F(EquipmentDialogs, CameraResolutionIsCutToAWholeNumberAndClamped) {
     EXPECT_EQ(camera.xRes, c.stored) << c.typed;
     EXPECT_EQ(camera.yRes, c.stored) << c.typed;
   }
+}
+
+struct RangeCase {
+  const char* what;
+  std::function<wxTextCtrl*(wxDialog*)> field;
+  const char* typed;
+  const char* message;  // empty: accepted
+};
+
+/// Types each case's value into a fresh dialog of `Dialog` and presses Ok:
+/// a value its column cannot hold keeps the dialog open with the case's
+/// message and leaves the record as it was.
+template <typename Dialog, typename Record>
+void ExpectRanges(wxFrame* frame, const std::vector<RangeCase>& cases) {
+  for (const RangeCase& c : cases) {
+    Record record;
+    record.description = "before";
+    Dialog dialog(frame, &record);
+    dialog.Show();
+    Type(dialog.DescriptionField(), "after");
+    Type(c.field(&dialog), c.typed);
+    if (*c.message) {
+      wxTEST_DIALOG(PressButton(&dialog, wxID_OK), ExpectNoticeOver(c.message, &dialog));
+      EXPECT_NE(dialog.GetReturnCode(), wxID_OK) << c.what;
+      EXPECT_EQ(record.description, "before") << c.what;
+    } else {
+      ASSERT_TRUE(PressButton(&dialog, wxID_OK));
+      EXPECT_EQ(dialog.GetReturnCode(), wxID_OK) << c.what;
+    }
+  }
+}
+
+TEST_F(EquipmentDialogs, ScopeValuesTheirColumnsCannotHoldAreRefused) {
+  auto aperture = [](wxDialog* d) { return static_cast<ScopeDialog*>(d)->ApertureField(); };
+  auto focalLength = [](wxDialog* d) { return static_cast<ScopeDialog*>(d)->FocalLengthField(); };
+  auto fRatio = [](wxDialog* d) { return static_cast<ScopeDialog*>(d)->FRatioField(); };
+  ExpectRanges<ScopeDialog, ScopeRecord>(
+      frame, {
+                 {"largest aperture", aperture, "2147483647", ""},
+                 {"aperture past int", aperture, "2147483648", "You must enter a valid aperture!"},
+                 {"focal length past int", focalLength, "-99999999999", "You must enter a valid focal length!"},
+                 {"largest f ratio", fRatio, "9999999", ""},
+                 {"f ratio past decimal(8,1)", fRatio, "1e9", "You must enter a valid f ratio!"},
+                 {"f ratio past a float", fRatio, "1e39", "You must enter a valid f ratio!"},
+                 {"f ratio past a double", fRatio, "1e999", "You must enter a valid f ratio!"},
+             });
+}
+
+TEST_F(EquipmentDialogs, CameraValuesTheirColumnsCannotHoldAreRefused) {
+  auto field = [](wxTextCtrl* (CameraDialog::*get)() const) {
+    return [get](wxDialog* d) { return (static_cast<CameraDialog*>(d)->*get)(); };
+  };
+  ExpectRanges<CameraDialog, CameraRecord>(
+      frame,
+      {
+          {"largest pixel size", field(&CameraDialog::PixelSizeField), "999999", ""},
+          {"pixel size past decimal(8,2)", field(&CameraDialog::PixelSizeField), "1000000",
+           "You must enter a valid pixel size!"},
+          {"X resolution past int", field(&CameraDialog::XResField), "1e12", "You must enter a valid X resolution!"},
+          {"Y resolution past int", field(&CameraDialog::YResField), "-2147483649",
+           "You must enter a valid Y resolution!"},
+          {"largest width", field(&CameraDialog::WidthField), "999999.9", ""},
+          {"width past decimal(8,2)", field(&CameraDialog::WidthField), "1e7", "You must enter a valid width!"},
+          {"height past a double", field(&CameraDialog::HeightField), "1e999", "You must enter a valid height!"},
+      });
+}
+
+struct RatioCase {
+  const char* aperture;
+  const char* focalLength;
+  const char* fRatio;
+  float stored;
+};
+
+TEST_F(EquipmentDialogs, AnEmptyFRatioIsWorkedOutFromTheOptics) {
+  const RatioCase cases[] = {
+      {"203", "1000", "", 4.9f},     // 4.926
+      {"80", "480", "  ", 6.0f},     // blanks are no ratio either
+      {"200", "1000", "4.7", 4.7f},  // a typed ratio stays
+      {"", "1000", "", 0.0f},        // no aperture: nothing to work out
+      {"200", "", "", 0.0f},        {"-200", "1000", "", 0.0f},
+  };
+  for (const RatioCase& c : cases) {
+    ScopeRecord scope;
+    ScopeDialog dialog(frame, &scope);
+    Type(dialog.DescriptionField(), "Newton");
+    Type(dialog.ApertureField(), c.aperture);
+    Type(dialog.FocalLengthField(), c.focalLength);
+    Type(dialog.FRatioField(), c.fRatio);
+    ASSERT_TRUE(PressButton(&dialog, wxID_OK));
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    EXPECT_FLOAT_EQ(scope.fRatio, c.stored) << c.aperture << " " << c.focalLength << " '" << c.fRatio << "'";
+  }
+
+  // A ratio worked out past its column is refused like a typed one.
+  ScopeRecord scope;
+  ScopeDialog dialog(frame, &scope);
+  dialog.Show();
+  Type(dialog.DescriptionField(), "Pinhole");
+  Type(dialog.ApertureField(), "1");
+  Type(dialog.FocalLengthField(), "2000000000");
+  wxTEST_DIALOG(PressButton(&dialog, wxID_OK), ExpectNoticeOver("You must enter a valid f ratio!", &dialog));
+  EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
 }
 
 struct DescriptionCase {

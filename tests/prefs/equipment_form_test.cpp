@@ -60,6 +60,16 @@ INSTANTIATE_TEST_SUITE_P(EquipmentForm, Reading,
                                            ReadCase{"1e300", 1, INT_MAX, FLT_MAX}, ReadCase{"inf", 0, 0, 0.0f},
                                            ReadCase{"nan", 0, 0, 0.0f}));
 
+TEST(EquipmentForm, FocalRatioIsFocalLengthOverApertureToOneDecimal) {
+  EXPECT_FLOAT_EQ(FocalRatioOf(203, 1000), 4.9f);
+  EXPECT_FLOAT_EQ(FocalRatioOf(80, 480), 6.0f);
+  EXPECT_FLOAT_EQ(FocalRatioOf(200, 1250), 6.3f);  // 6.25 rounds up
+  EXPECT_FLOAT_EQ(FocalRatioOf(3, 1000), 333.3f);
+  EXPECT_FLOAT_EQ(FocalRatioOf(0, 1000), 0.0f);
+  EXPECT_FLOAT_EQ(FocalRatioOf(200, 0), 0.0f);
+  EXPECT_FLOAT_EQ(FocalRatioOf(-200, 1000), 0.0f);
+}
+
 TEST(EquipmentForm, DescriptionMustFitTheColumn) {
   EXPECT_TRUE(DescriptionFits(std::string(31, '\'')));
   EXPECT_FALSE(DescriptionFits(std::string(32, 'a')));

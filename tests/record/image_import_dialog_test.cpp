@@ -1,6 +1,7 @@
 #include "record/image_import_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <utime.h>
 #include <wx/uiaction.h>
 
@@ -343,17 +344,20 @@ TEST_F(RecordDialog, EachFailedOkShowsItsMessageAndKeepsTheDialogOpen) {
     std::function<void(const Controls&)> set;
     const char* message;
     bool nameWritten;
-    bool defaultsWritten;
+    bool scopeWritten;     ///< the import default of the scope, before the optics
+    bool exposureWritten;  ///< that of the exposure, after them
   };
   const std::vector<Case> cases = {
-      {"empty date", [](const Controls& c) { c.date->SetValue(""); }, "You must enter a valid date!", false, false},
-      {"no date", [](const Controls& c) { Type(c.date, "2021-02-29"); }, "You must enter a valid date!", false, false},
+      {"empty date", [](const Controls& c) { c.date->SetValue(""); }, "You must enter a valid date!", false, false,
+       false},
+      {"no date", [](const Controls& c) { Type(c.date, "2021-02-29"); }, "You must enter a valid date!", false, false,
+       false},
       {"blank name, no numbers",
        [](const Controls& c) {
          Type(c.name, "  \t ");
          Type(c.catalogNumbers, "");
        },
-       "Please provide either a name or a catalog number!", true, false},
+       "Please provide either a name or a catalog number!", true, false, false},
       {"bad percentage",
        [](const Controls& c) {
          c.resize->SetValue(true);
@@ -361,20 +365,40 @@ TEST_F(RecordDialog, EachFailedOkShowsItsMessageAndKeepsTheDialogOpen) {
          c.byPixels->SetValue(false);
          Type(c.percent, "abc");
        },
-       "You must enter a valid percentage!", true, true},
+       "You must enter a valid percentage!", true, true, true},
       {"pixels as the fallback",
        [](const Controls& c) {
          c.resize->SetValue(true);
          c.byPixels->SetValue(false);
          Type(c.pixels, "-5");
        },
-       "You must enter a valid number of pixels!", true, true},
+       "You must enter a valid number of pixels!", true, true, true},
       {"a width that leaves no height",
        [](const Controls& c) {
          c.resize->SetValue(true);
          Type(c.pixels, "1");
        },
-       "You must enter a valid number of pixels!", true, true},
+       "You must enter a valid number of pixels!", true, true, true},
+      {"a picture of 675 MP",
+       [](const Controls& c) {
+         c.resize->SetValue(true);
+         Type(c.pixels, "30000");
+       },
+       "You must enter a valid number of pixels!", true, true, true},
+      {"a percentage past 2^27 pixels",
+       [](const Controls& c) {
+         c.resize->SetValue(true);
+         c.byPercent->SetValue(true);
+         c.byPixels->SetValue(false);
+         Type(c.percent, "9000");
+       },
+       "You must enter a valid percentage!", true, true, true},
+      {"an f ratio past decimal(8,1)", [](const Controls& c) { Type(c.fRatio, "1e9"); },
+       "You must enter a valid f ratio!", true, true, false},
+      {"an f ratio past a float", [](const Controls& c) { Type(c.fRatio, "1e39"); }, "You must enter a valid f ratio!",
+       true, true, false},
+      {"an f ratio rounded past its column", [](const Controls& c) { Type(c.fRatio, "-1e7"); },
+       "You must enter a valid f ratio!", true, true, false},
   };
   const std::string path = WritePicture(PatternPicture(160, 120));
   for (const Case& k : cases) {
@@ -394,8 +418,8 @@ TEST_F(RecordDialog, EachFailedOkShowsItsMessageAndKeepsTheDialogOpen) {
     });
     EXPECT_EQ(result, wxID_CANCEL) << k.what;
     EXPECT_EQ(record.captureDate == "2020-10-17", k.nameWritten) << k.what;
-    EXPECT_EQ(wxGetApp().settings.importScope == kScope, k.defaultsWritten) << k.what;
-    EXPECT_EQ(wxGetApp().settings.importExposure == "Exp 60 sec", k.defaultsWritten) << k.what;
+    EXPECT_EQ(wxGetApp().settings.importScope == kScope, k.scopeWritten) << k.what;
+    EXPECT_EQ(wxGetApp().settings.importExposure == "Exp 60 sec", k.exposureWritten) << k.what;
     EXPECT_EQ(dialog.GetImage().GetSize(), wxSize(160, 120)) << k.what;
   }
 }
@@ -432,6 +456,52 @@ TEST_F(RecordDialog, OkResizesTheFinalPictureLast) {
     EXPECT_EQ(result, wxID_OK) << k.what;
     EXPECT_EQ(dialog.GetImage().GetSize(), k.size) << k.what;
   }
+}
+
+/// Lets the process take only `headroom` bytes of address space more than
+/// it holds now, until the end of the scope.
+class ScopedAddressSpaceLimit {
+ public:
+  explicit ScopedAddressSpaceLimit(std::size_t headroom) {
+    active = ::getrlimit(RLIMIT_AS, &previous) == 0;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::size_t heldKb = 0;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmSize:", 0) == 0) heldKb = std::stoull(line.substr(7));
+    }
+    rlimit limit = previous;
+    limit.rlim_cur = heldKb * 1024 + headroom;
+    active = active && heldKb > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+  }
+  ~ScopedAddressSpaceLimit() {
+    if (active) ::setrlimit(RLIMIT_AS, &previous);
+  }
+  bool IsActive() const { return active; }
+
+ private:
+  rlimit previous{};
+  bool active = false;
+};
+
+TEST_F(RecordDialog, ARescaleWithoutMemoryIsRefusedAndTheDialogStaysOpen) {
+  const std::string path = WritePicture(PatternPicture(400, 300));
+  ImageRecord record;
+  wxImage picture;
+  ASSERT_TRUE(Load(path, picture));
+  ImageImportDialog dialog(nullptr, &record, path, picture);
+  int result = RunModal(dialog, [&](ImageImportDialog& d) {
+    const Controls& c = d.GetControls();
+    Type(c.date, "2020-10-17");
+    Type(c.catalogNumbers, "M 42");
+    Toggle(d, ID_IMG_RESIZE, true);
+    Type(c.pixels, "12000");  // 12000 × 9000: within 2^27 pixels, but 324 MB
+    ScopedAddressSpaceLimit limit(std::size_t{200} << 20);
+    ASSERT_TRUE(limit.IsActive());
+    PressOkExpecting(d, "Unable to resize the image!");
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_TRUE(SamePixels(dialog.GetImage(), PatternPicture(400, 300)));
 }
 
 TEST_F(RecordDialog, EditModeWritesTheRecordAndTheImportDefaults) {

@@ -183,7 +183,13 @@ TEST(Resize, SizesAndRefusals) {
       {false, "", "-5", E::kBadPixels, {}},
       {false, "", "2147483648", E::kBadPixels, {}},
       {false, "", "2147483647", E::kBadPixels, {}},  // in range, but far too wide (and 64-bit height)
-      {false, "", "32767", E::kFine, {32767, 24575}},
+      // At most 2^27 = 134217728 pixels: 13377 × 10032 = 134198064 is the widest a 4:3 picture gets.
+      {false, "", "13377", E::kFine, {13377, 10032}},
+      {false, "", "13378", E::kBadPixels, {}},
+      {false, "", "30000", E::kBadPixels, {}},  // 675 MP, about 2 GB
+      {false, "", "32767", E::kBadPixels, {}},
+      {true, "334", "", E::kFine, {13360, 10020}},
+      {true, "335", "", E::kBadPercentage, {}},
   };
   for (const Case& c : cases) {
     ResizeRequest request = ComputeResize(picture, c.byPercentage, c.percentage, c.pixels);
@@ -198,6 +204,25 @@ TEST(Resize, ASideThatWouldVanishIsRefused) {
   EXPECT_EQ(ComputeResize({100, 100}, true, "1", "").error, ResizeRequest::kFine);
   EXPECT_EQ(ComputeResize({99, 100}, true, "1", "").error, ResizeRequest::kBadPercentage);  // 0 wide
   EXPECT_EQ(ComputeResize({10000, 10}, false, "", "50").error, ResizeRequest::kBadPixels);  // 0 tall
+}
+
+TEST(Resize, OnlyLongRescalesLeaveTheWindowThread) {
+  struct Case {
+    const char* what;
+    PixelSize from, to;
+    bool background;
+  } cases[] = {
+      {"a small picture shrunk", {1600, 1200}, {1024, 768}, false},
+      {"a small picture enlarged", {160, 120}, {1024, 768}, false},
+      {"a 24 MP picture shrunk: every source pixel is averaged", {6000, 4000}, {1024, 682}, true},
+      {"enlarged to 27 MP: the bicubic filter runs for every new pixel", {4000, 3000}, {6000, 4500}, true},
+      {"one side kept: the bicubic filter too", {4000, 3000}, {4000, 2000}, true},
+      {"nothing to do", {6000, 4000}, {6000, 4000}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RescaleSeconds(c.from, c.to) > kForegroundRescaleSeconds, c.background) << c.what;
+  }
+  EXPECT_LT(RescaleSeconds({6000, 4000}, {1024, 682}), RescaleSeconds({6000, 4000}, {6000, 4500}));
 }
 
 TEST(ReadLeadingInt, ReadsAsStrtolWithinInt) {
