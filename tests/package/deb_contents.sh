@@ -38,9 +38,11 @@ for path in \
   /usr/lib/skyfolio/skyfolio-import \
   /usr/lib/skyfolio/schema.sql \
   /usr/lib/skyfolio/SkyfolioUpdate.sql \
+  /usr/lib/skyfolio/sky_objects.tsv \
   /usr/lib/skyfolio/Resources \
   /usr/share/skyfolio/schema.sql \
   /usr/share/skyfolio/SkyfolioUpdate.sql \
+  /usr/share/skyfolio/sky_objects.tsv \
   /usr/share/skyfolio/Resources/Logo.png \
   /usr/share/skyfolio/Resources/Plus.png \
   /usr/share/skyfolio/Resources/moon_phase_50.png \

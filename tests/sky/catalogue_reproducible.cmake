@@ -1,0 +1,17 @@
+# Converts the OpenNGC data twice into FOLDER and fails unless both runs and
+# the build's own file (BUILT) hold the same bytes.
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER})
+foreach(run first second)
+  execute_process(COMMAND ${PYTHON} ${SCRIPT} ${SOURCES} ${FOLDER}/${run}.tsv RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the ${run} conversion failed: ${status}")
+  endif()
+endforeach()
+foreach(other ${FOLDER}/second.tsv ${BUILT})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FOLDER}/first.tsv ${other} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${FOLDER}/first.tsv and ${other} differ")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${FOLDER})
