@@ -2,6 +2,8 @@
 /// Test helpers that change process-wide state for one scope and put it back.
 
 #include <clocale>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -40,4 +42,32 @@ class WorkingFolder {
 
  private:
   std::filesystem::path previous;
+};
+
+/// Sets the process's time zone (the TZ variable, POSIX rules such as
+/// "CET-1CEST,M3.5.0,M10.5.0/3") until the end of the scope.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    if (const char* current = std::getenv("TZ")) {
+      previous = current;
+      hadZone = true;
+    }
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (hadZone) {
+      setenv("TZ", previous.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::string previous;
+  bool hadZone = false;
 };
