@@ -131,6 +131,7 @@ TEST(ExposureText, Table) {
       {3200, 1.0 / 3, "ISO 3200, Exp 1/3 sec"},
       {100, 0.000125, "ISO 100, Exp 1/8000 sec"},
       {6400, 0.0166, "ISO 6400, Exp 1/60 sec"},
+      {800, 0.0667, "ISO 800, Exp 1/15 sec"},  // 1/t is 14.99: rounded, not cut
       {0, 0.0, ""},
       {-1, -2.0, ""},
   };
