@@ -18,6 +18,7 @@
 #include "main_list_bench.h"
 #include "picture_bench.h"
 #include "record_dialog_bench.h"
+#include "sky_bench.h"
 #include "sql_console_bench.h"
 #include "viewer_bench.h"
 
@@ -39,6 +40,7 @@ int RunBenchmarks(int argc, char** argv) {
   RegisterViewerBenchmarks();
   RegisterRecordDialogBenchmarks();
   RegisterImportBenchmarks();
+  RegisterSkyBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());

@@ -5,7 +5,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 /// Switches every locale category to `name` (say "de_DE.UTF-8", whose
@@ -71,4 +73,20 @@ class ScopedVariable {
   std::string name;
   std::string previous;
   bool hadValue = false;
+};
+
+/// Sets the process's time zone (the TZ variable, POSIX rules such as
+/// "CET-1CEST,M3.5.0,M10.5.0/3") until the end of the scope.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) : variable(std::in_place, "TZ", zone) { tzset(); }
+  ~ScopedTimeZone() {
+    variable.reset();
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::optional<ScopedVariable> variable;
 };

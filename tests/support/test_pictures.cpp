@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exiv2/exiv2.hpp>
 
 namespace {
 
@@ -101,4 +102,25 @@ bool WriteTestPicture(const wxImage& image, const std::string& path) {
     type = wxBITMAP_TYPE_TIFF;
   }
   return image.SaveFile(name, type);
+}
+
+bool WriteTestPictureWithExif(const wxImage& image, const std::string& path, const TestExif& exif) {
+  if (!WriteTestPicture(image, path)) return false;
+  try {
+    auto file = Exiv2::ImageFactory::open(path);
+    file->readMetadata();
+    Exiv2::ExifData tags = file->exifData();
+    if (!exif.dateTimeOriginal.empty()) tags["Exif.Photo.DateTimeOriginal"] = exif.dateTimeOriginal;
+    if (exif.exposureNumerator > 0) {
+      tags["Exif.Photo.ExposureTime"] = Exiv2::URational(static_cast<std::uint32_t>(exif.exposureNumerator),
+                                                         static_cast<std::uint32_t>(exif.exposureDenominator));
+    }
+    if (exif.iso > 0) tags["Exif.Photo.ISOSpeedRatings"] = static_cast<std::uint16_t>(exif.iso);
+    if (!exif.model.empty()) tags["Exif.Image.Model"] = exif.model;
+    file->setExifData(tags);
+    file->writeMetadata();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }

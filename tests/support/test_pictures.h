@@ -23,3 +23,17 @@ wxImage StarField(int width, int height, unsigned seed = 1);
 /// Writes `image` to `path`, in the format its extension names (png, jpg,
 /// bmp, tif). False when it could not be written.
 bool WriteTestPicture(const wxImage& image, const std::string& path);
+
+/// The camera's record a test picture carries; an empty or zero field is
+/// left out of the file.
+struct TestExif {
+  std::string dateTimeOriginal;  ///< "yyyy:mm:dd hh:mm:ss"
+  long exposureNumerator = 0;    ///< the exposure time as a fraction of seconds
+  long exposureDenominator = 1;
+  long iso = 0;
+  std::string model;
+};
+
+/// Writes `image` as WriteTestPicture does (JPEG or TIFF) and then puts the
+/// tags of `exif` into the file. False when either step failed.
+bool WriteTestPictureWithExif(const wxImage& image, const std::string& path, const TestExif& exif);
