@@ -11,6 +11,7 @@
 #include "base/version.h"
 #include "controls/form_helpers.h"
 #include "db/settings_store.h"
+#include "sky/object_catalogue.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(AboutDialog, wxDialog)
@@ -49,11 +50,14 @@ AboutDialog::AboutDialog(wxWindow* parent)
   grid->Add(
       CreateLabel(this, "Free software under the GNU General Public License, version 2 or later,\nwith no warranty."),
       wxGBPosition(4, 0), wxDefaultSpan, centred, 2);
-  grid->Add(CreateLabel(this, wxString::Format("Software version: %s", kApplicationVersion)), wxGBPosition(5, 0),
+  // The shipped object catalogue is derived from OpenNGC, whose licence asks
+  // for this credit wherever the data is shipped.
+  grid->Add(CreateLabel(this, kObjectCatalogueCredit), wxGBPosition(5, 0), wxDefaultSpan, centred, 2);
+  grid->Add(CreateLabel(this, wxString::Format("Software version: %s", kApplicationVersion)), wxGBPosition(6, 0),
             wxDefaultSpan, wxALL, 5);
   grid->Add(CreateLabel(this, wxString::FromUTF8("Database version: " + FormatDecimal1(databaseVersion))),
-            wxGBPosition(6, 0), wxDefaultSpan, wxALL, 5);
-  grid->Add(ok, wxGBPosition(7, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 2);
+            wxGBPosition(7, 0), wxDefaultSpan, wxALL, 5);
+  grid->Add(ok, wxGBPosition(8, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
   SetSizer(grid);
   grid->SetSizeHints(this);

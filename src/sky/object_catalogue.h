@@ -15,6 +15,11 @@
 /// The object catalogue's file name in the program folder.
 inline constexpr const char* kObjectCatalogueFileName = "sky_objects.tsv";
 
+/// The credit the data's licence (CC BY-SA 4.0) asks for wherever the
+/// catalogue is shipped or shown.
+inline constexpr const char* kObjectCatalogueCredit =
+    "Object names and positions from OpenNGC, by Mattia Verga,\nunder the Creative Commons BY-SA 4.0 licence.";
+
 struct SkyObject {
   /// Every number the object goes by, its own first (NGC 224, then M 31).
   std::vector<Designation> designations;

@@ -83,7 +83,7 @@ TEST_F(About, ShowsBothVersions) {
     AboutDialog dialog(nullptr);
     EXPECT_TRUE(HasLabel(&dialog, "Software version: 1.0"));
     EXPECT_TRUE(HasLabel(&dialog, c.shown)) << c.shown << (german ? " (German locale)" : "");
-    EXPECT_EQ(Labels(&dialog).size(), 6u);
+    EXPECT_EQ(Labels(&dialog).size(), 7u);
   }
 }
 
@@ -92,6 +92,9 @@ TEST_F(About, DialogLooksAsDesigned) {
   EXPECT_TRUE(HasLabel(&dialog,
                        "Free software under the GNU General Public License, version 2 or later,\n"
                        "with no warranty."));
+  EXPECT_TRUE(HasLabel(&dialog,
+                       "Object names and positions from OpenNGC, by Mattia Verga,\n"
+                       "under the Creative Commons BY-SA 4.0 licence."));
   EXPECT_EQ(dialog.GetTitle(), "Skyfolio");
   EXPECT_EQ(dialog.GetName(), "dialog");
   EXPECT_FALSE(dialog.IsShown());

@@ -49,6 +49,9 @@ chapters = {
 # The appendix that states the licence the package's copyright file names.
 if "GNU General Public License as published by the Free Software Foundation, either version 2" not in text:
     fail("the manual does not state its licence, the GNU General Public License version 2 or later")
+# The object catalogue's licence asks for its credit wherever it ships.
+if "OpenNGC, by Mattia Verga" not in text:
+    fail("the manual does not credit the object catalogue's source, OpenNGC by Mattia Verga")
 for heading, phrases in chapters.items():
     if not re.search(r"\d " + re.escape(heading), text):
         fail(f"no chapter '{heading}'")
