@@ -4,6 +4,8 @@ set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$REPO/build"
+# More cmake -D settings for the build folder, e.g. the sanitizers.
+BUILD_OPTIONS=()
 
 Say() { echo "skyfolio: $*"; }
 
@@ -63,6 +65,6 @@ EnsureLocales() {
 Build() {
   local targets=()
   [ "$#" -gt 0 ] && targets=(--target "$@")
-  cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${BUILD_OPTIONS[@]}"
   cmake --build "$BUILD" -j "$(nproc)" "${targets[@]}"
 }

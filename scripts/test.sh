@@ -2,9 +2,23 @@
 # Installs what the tests need, builds everything into build/ and runs every
 # test: the unit tests without a display, the window and end-to-end tests
 # under a virtual X server. Exits non-zero when any test fails.
+#
+#   scripts/test.sh              the build CI runs, in build/
+#   scripts/test.sh --sanitize   the same tests with AddressSanitizer, LeakSanitizer
+#                                and UBSan in build-asan/: any finding fails its test
+#                                (the options come from the tests' own environment)
 
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+case "${1:-}" in
+  "") ;;
+  --sanitize)
+    BUILD="$REPO/build-asan"
+    BUILD_OPTIONS=(-DSKYFOLIO_ASAN=ON)
+    ;;
+  *) Die "unknown option: $1 (the one option is --sanitize)" ;;
+esac
 
 EnsurePackages
 EnsureLocales

@@ -45,6 +45,16 @@ ParseArguments() {
   [ -d "$TEMPLATE/db" ] || Fail "no template catalogue at $TEMPLATE"
 }
 
+# The sanitizer options the tests run with (a build with SKYFOLIO_ASAN), as
+# NAME=VALUE words for a run under "env -i", which would drop them.
+SanitizerOptions() {
+  local name
+  for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -n "${!name:-}" ] && echo "$name=${!name}"
+  done
+  return 0
+}
+
 RequireDisplay() {
   [ -n "${DISPLAY:-}" ] || Fail "no X display: run this test under xvfb-run"
   command -v xdotool > /dev/null || Fail "xdotool is not installed"

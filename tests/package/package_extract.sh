@@ -34,9 +34,10 @@ LAUNCHER="$ROOT/usr/bin/skyfolio"
 # StartLauncher TAG: runs the unpacked launcher as a new user would, with a
 # HOME of its own and no XDG variables.
 StartLauncher() {
-  local display=(DISPLAY="$DISPLAY")
+  local display=(DISPLAY="$DISPLAY") sanitizers
   [ -n "${XAUTHORITY:-}" ] && display+=(XAUTHORITY="$XAUTHORITY")
-  env -i PATH="$PATH" HOME="$HOME_DIR" "${display[@]}" NO_AT_BRIDGE=1 \
+  mapfile -t sanitizers < <(SanitizerOptions)
+  env -i PATH="$PATH" HOME="$HOME_DIR" "${display[@]}" "${sanitizers[@]}" NO_AT_BRIDGE=1 \
     "$LAUNCHER" > "$WORK/$1.out" 2> "$WORK/$1.err" &
   STARTED_PID=$!
   E2E_STARTED+=("$STARTED_PID")
