@@ -5,21 +5,12 @@
 #include <string>
 
 #include "support/scoped_state.h"
+#include "utc_time.h"
 
 namespace {
 
 /// Central Europe: one hour ahead of UTC in winter, two in summer.
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-std::time_t Utc(int year, int month, int day, int hour, int minute) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  return timegm(&fields);
-}
 
 LocalDateTime At(int year, int month, int day, int hour, int minute) {
   return LocalDateTime{CivilDate{year, month, day}, hour, minute, 0};

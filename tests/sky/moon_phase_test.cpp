@@ -6,18 +6,9 @@
 
 #include "sky/capture_moment.h"
 #include "support/scoped_state.h"
+#include "utc_time.h"
 
 namespace {
-
-std::time_t Utc(int year, int month, int day, int hour, int minute) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  return timegm(&fields);
-}
 
 TEST(MoonPhaseAt, KnownPhasesOfApril2024) {
   struct Case {
