@@ -448,7 +448,7 @@ TEST_F(Preferences, CamerasAreAddedEditedAndDeletedOnTheGearPage) {
 
   wxTEST_DIALOG(PressButton(Gear(), GearPreferencesTab::ID_ADD_CAMERA),
                 AnswerCamera(empty, {"ASI 294's", "4.63", "4144", "2822", "19.1", "13"}));
-  EXPECT_EQ(QueryValue(stored), "ASI 294's|4.60|4144|2822|19.10|13.00");
+  EXPECT_EQ(QueryValue(stored), "ASI 294's|4.63|4144|2822|19.10|13.00");
   EXPECT_EQ(Items(list), Texts{"ASI 294's"});
   EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
   const std::string id = QueryValue("select id from camera");
@@ -456,14 +456,14 @@ TEST_F(Preferences, CamerasAreAddedEditedAndDeletedOnTheGearPage) {
 
   // The edit shows the stored camera and writes over the same row.
   list->SetSelection(0);
-  wxTEST_DIALOG(DoubleClick(list), AnswerCamera({"ASI 294's", "4.6", "4144", "2822", "19.1", "13.0"},
-                                                {"ASI 294MC", "4.6", "4144", "2822", "19.1", "13.2"}));
+  wxTEST_DIALOG(DoubleClick(list), AnswerCamera({"ASI 294's", "4.63", "4144", "2822", "19.1", "13.0"},
+                                                {"ASI 294MC", "4.60", "4144", "2822", "19.1", "13.2"}));
   EXPECT_EQ(QueryValue(stored), "ASI 294MC|4.60|4144|2822|19.10|13.20");
   EXPECT_EQ(QueryValue("select id from camera"), id);
   EXPECT_EQ(Items(list), Texts{"ASI 294MC"});
   // Cancelled, nothing changes.
   list->SetSelection(0);
-  wxTEST_DIALOG(DoubleClick(list), AnswerCamera({"ASI 294MC", "4.6", "4144", "2822", "19.1", "13.2"}, {}, false));
+  wxTEST_DIALOG(DoubleClick(list), AnswerCamera({"ASI 294MC", "4.60", "4144", "2822", "19.1", "13.2"}, {}, false));
   EXPECT_EQ(QueryValue(stored), "ASI 294MC|4.60|4144|2822|19.10|13.20");
 
   list->SetSelection(0);
