@@ -673,6 +673,13 @@ TEST_F(SkyData, TheDateChoosesTheMoonUnlessItWasChosenOtherwise) {
   c.date->SetValue("2024-04-08");
   EXPECT_EQ(c.phaseOfMoon->GetSelection(), 3);
 
+  // A phase copied from the previous record stays.
+  ImageRecord copied = BlankImport();
+  copied.phaseOfMoon = 2;
+  ImageImportDialog copy(nullptr, &copied, WritePicture(PatternPicture(40, 30)));
+  copy.GetControls().date->SetValue("2024-04-23");
+  EXPECT_EQ(copy.GetControls().phaseOfMoon->GetSelection(), 2);
+
   // A stored phase stays; an empty one is chosen, in edit mode as well.
   for (int stored : {4, 0}) {
     ImageRecord record = EditRecord();
