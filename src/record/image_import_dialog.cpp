@@ -401,7 +401,11 @@ void ImageImportDialog::OnCatalogNumbersLeft(wxFocusEvent& event) {
 
 void ImageImportDialog::ShowMoonForDate() {
   const std::optional<MoonPhase> moon = MoonOnCaptureDate(controls.date->GetValue().utf8_string());
-  if (!moon) return;
+  if (!moon) {
+    // A figure for a date no longer there would mislead.
+    controls.phaseOfMoon->UnsetToolTip();
+    return;
+  }
   controls.phaseOfMoon->SetToolTip(FromUtf8(MoonPhaseTooltip(*moon)));
   if (!DateMayChoosePhase(controls.phaseOfMoon->GetSelection(), phaseChosenByDate)) return;
   controls.phaseOfMoon->SetSelection(MoonPhaseEntry(moon->illuminated));

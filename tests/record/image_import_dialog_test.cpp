@@ -672,6 +672,9 @@ TEST_F(SkyData, TheDateChoosesTheMoonUnlessItWasChosenOtherwise) {
   c.phaseOfMoon->ProcessWindowEvent(picked);
   c.date->SetValue("2024-04-08");
   EXPECT_EQ(c.phaseOfMoon->GetSelection(), 3);
+  c.date->SetValue("");
+  EXPECT_EQ(c.phaseOfMoon->GetToolTipText(), "");
+  EXPECT_EQ(c.phaseOfMoon->GetSelection(), 3);
 
   // A phase copied from the previous record stays.
   ImageRecord copied = BlankImport();
