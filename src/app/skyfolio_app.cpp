@@ -15,6 +15,7 @@
 #include "db/catalogue_location.h"
 #include "db/update_script.h"
 #include "main/image_files.h"
+#include "sky/object_catalogue.h"
 
 SkyfolioApp& wxGetApp() { return *static_cast<SkyfolioApp*>(wxApp::GetInstance()); }
 
@@ -96,6 +97,14 @@ bool SkyfolioApp::OnInit() {
 
   CreateMainWindow();
   return true;
+}
+
+ObjectCatalogue& SkyfolioApp::SkyObjects() {
+  if (!skyObjects || skyObjectsFolder != settings.applicationFolder) {
+    skyObjectsFolder = settings.applicationFolder;
+    skyObjects = std::make_unique<ObjectCatalogue>(ObjectCataloguePath(skyObjectsFolder));
+  }
+  return *skyObjects;
 }
 
 SkyfolioApp::~SkyfolioApp() {

@@ -5,9 +5,14 @@
 #include <wx/app.h>
 #include <wx/window.h>
 
+#include <memory>
+#include <string>
+
 #include "app/icon_set.h"
 #include "controls/notices.h"
 #include "db/app_settings.h"
+
+class ObjectCatalogue;
 
 class SkyfolioApp : public wxApp {
  public:
@@ -25,8 +30,15 @@ class SkyfolioApp : public wxApp {
   int charHeight = 0;
   AppSettings settings;
 
+  /// The built-in object catalogue in the application folder, shared by
+  /// the whole program. Made here, it reads its file only at its first
+  /// lookup; a changed application folder gets a fresh one.
+  ObjectCatalogue& SkyObjects();
+
  private:
   bool databaseOpen = false;
+  std::unique_ptr<ObjectCatalogue> skyObjects;
+  std::string skyObjectsFolder;
 };
 
 /// The one application object.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 
 #include "app/skyfolio_app.h"
 #include "base/log.h"
@@ -22,6 +23,7 @@
 #include "record/capture_settings.h"
 #include "record/preview_rules.h"
 #include "record/single_thumbnail_viewer.h"
+#include "record/sky_fill.h"
 
 namespace {
 
@@ -131,6 +133,16 @@ void ImageImportDialog::CreateControls() {
     c.phaseOfMoon->Append(wxEmptyString, icons.moonPhase[phase - 1], reinterpret_cast<void*>(phase));
   }
   c.phaseOfMoon->SetSelection(PhaseOfMoonEntry(record->phaseOfMoon));
+  // Only the user's own choice comes as an event: it ends the date's say.
+  c.phaseOfMoon->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
+    phaseChosenByDate = false;
+    event.Skip();
+  });
+  c.date->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+    ShowMoonForDate();
+    event.Skip();
+  });
+  ShowMoonForDate();
 
   c.favorite = new wxCheckBox(this, ID_IMG_FAVORITE, "Favorite", wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, "check");
@@ -157,7 +169,11 @@ void ImageImportDialog::CreateControls() {
       new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(8 * unit, -1), wxCB_READONLY);
   PaintField(c.constellation, false);
   c.name->SetConstellationCombo(c.constellation);
+  c.name->SetTypeCombo(c.type);
+  c.name->SetObjectCatalogue(&wxGetApp().SkyObjects());
   FillFromSettingsList(c.constellation, "constellation", record->constellation, true);
+  lookedUpCatalogNumbers = c.catalogNumbers->GetStoredValue();
+  c.catalogNumbers->Bind(wxEVT_KILL_FOCUS, &ImageImportDialog::OnCatalogNumbersLeft, this);
 
   c.scope =
       new wxEscapedComboBox(63, this, ID_IMG_SCOPE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
@@ -373,6 +389,27 @@ void ImageImportDialog::ApplyLimit(std::size_t index) {
   limited.field->SetInsertionPoint(insertion);
   limited.accepted = kept;
   wxBell();
+}
+
+void ImageImportDialog::OnCatalogNumbersLeft(wxFocusEvent& event) {
+  event.Skip();
+  const std::string catalogNumbers = controls.catalogNumbers->GetStoredValue();
+  if (catalogNumbers == lookedUpCatalogNumbers) return;
+  lookedUpCatalogNumbers = catalogNumbers;
+  controls.name->LookUp(LookupFill::kOnlyEmpty);
+}
+
+void ImageImportDialog::ShowMoonForDate() {
+  const std::optional<MoonPhase> moon = MoonOnCaptureDate(controls.date->GetValue().utf8_string());
+  if (!moon) {
+    // A figure for a date no longer there would mislead.
+    controls.phaseOfMoon->UnsetToolTip();
+    return;
+  }
+  controls.phaseOfMoon->SetToolTip(FromUtf8(MoonPhaseTooltip(*moon)));
+  if (!DateMayChoosePhase(controls.phaseOfMoon->GetSelection(), phaseChosenByDate)) return;
+  controls.phaseOfMoon->SetSelection(MoonPhaseEntry(moon->illuminated));
+  phaseChosenByDate = true;
 }
 
 wxSize ImageImportDialog::FittingPreviewSize() const {

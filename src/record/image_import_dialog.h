@@ -118,6 +118,12 @@ class ImageImportDialog : public wxDialog {
   void OnByPixels(wxCommandEvent& event);
   void OnByPercent(wxCommandEvent& event);
   void OnLimitedText(wxCommandEvent& event);
+  /// Leaving the catalogue numbers changed looks them up, filling only
+  /// the fields still empty.
+  void OnCatalogNumbersLeft(wxFocusEvent& event);
+  /// Pre-selects the Moon's phase for the capture date, unless the entry
+  /// is one the user picked or the record came with.
+  void ShowMoonForDate();
   /// Puts a field that grew past its limit back within it.
   void ApplyLimit(std::size_t index);
 
@@ -134,6 +140,11 @@ class ImageImportDialog : public wxDialog {
     bool correctionPending = false;
   };
   std::vector<LimitedField> limitedFields;
+
+  /// The catalogue numbers last looked up (or first shown), stored form.
+  std::string lookedUpCatalogNumbers;
+  /// Whether the phase entry shown is the date's choice, not the user's.
+  bool phaseChosenByDate = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/skyfolio_app.h"
 #include "controls/picture_tools.h"
@@ -18,6 +19,7 @@
 #include "db/sql_text.h"
 #include "record/capture_settings.h"
 #include "record/single_thumbnail_viewer.h"
+#include "record/sky_fill.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
 #include "support/scoped_state.h"
@@ -181,7 +183,10 @@ TEST_F(RecordDialog, ImportModeHasThePreviewToolsAndImportDefaults) {
   EXPECT_EQ(Shown(c.exposure), "Exp 300 sec");  // no camera-settings file
   EXPECT_EQ(c.date->GetValue(), EarliestFileDate(path));
   EXPECT_EQ(Shown(c.name), "");
-  EXPECT_EQ(c.phaseOfMoon->GetSelection(), 0);
+  // The file's date chooses the Moon.
+  const std::optional<MoonPhase> moon = MoonOnCaptureDate(EarliestFileDate(path));
+  ASSERT_TRUE(moon);
+  EXPECT_EQ(c.phaseOfMoon->GetSelection(), MoonPhaseEntry(moon->illuminated));
   EXPECT_EQ(c.phaseOfMoon->GetCount(), 6u);
 }
 
@@ -219,6 +224,8 @@ TEST_F(RecordDialog, AStoredMoonPhaseOutOfRangeShowsTheEmptyEntry) {
   for (int stored : {6, -1, 1000}) {
     ImageRecord record = EditRecord();
     record.phaseOfMoon = stored;
+    // Without a date, nothing chooses the empty entry's phase.
+    record.captureDate = "";
     ImageImportDialog dialog(nullptr, &record);
     EXPECT_EQ(dialog.GetControls().phaseOfMoon->GetSelection(), 0) << stored;
   }
@@ -548,6 +555,143 @@ TEST_F(RecordDialog, OkTakesTheChosenMoonPhaseAndTheFavouriteBox) {
     ASSERT_EQ(result, wxID_OK) << c.chosenPhase;
     EXPECT_EQ(record.phaseOfMoon, c.chosenPhase) << "stored " << c.storedPhase;
     EXPECT_EQ(record.favorite, c.ticked ? 'Y' : 'N') << "chosen " << c.chosenPhase;
+  }
+}
+
+/// The record dialog with the built-in object catalogue this build made.
+class SkyData : public RecordDialog {
+ protected:
+  void SetUp() override {
+    RecordDialog::SetUp();
+    const std::string catalogue = SKYFOLIO_OBJECT_CATALOGUE;
+    wxGetApp().settings.applicationFolder = catalogue.substr(0, catalogue.rfind('/'));
+  }
+
+  static void DoubleClickName(const Controls& c) {
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(c.name);
+    c.name->ProcessWindowEvent(click);
+  }
+
+  /// Types `text` into the catalogue-number field and leaves it.
+  static void LeaveCatalogNumbers(const Controls& c, const std::string& text) {
+    c.catalogNumbers->ChangeValue(wxString::FromUTF8(text));
+    wxFocusEvent left(wxEVT_KILL_FOCUS, c.catalogNumbers->GetId());
+    left.SetEventObject(c.catalogNumbers);
+    c.catalogNumbers->ProcessWindowEvent(left);
+  }
+
+  static ImageRecord BlankImport() {
+    ImageRecord record;
+    record.type = "";
+    record.constellation = "";
+    return record;
+  }
+
+  static void AddEarlierImage(const std::string& catalogNumbers, const std::string& name,
+                              const std::string& constellation) {
+    ASSERT_EQ(DbExecute(FormatSql("insert into image(catalogNumbers,name,constellation) values('%s','%s','%s')",
+                                  {catalogNumbers, name, constellation})),
+              0);
+  }
+};
+
+TEST_F(SkyData, DoubleClickAsksEarlierImagesThenTheCatalogue) {
+  AddEarlierImage("M 42", "My Orion", "Ori");
+  struct Case {
+    const char* catalogNumbers;
+    const char* name;
+    const char* type;
+    const char* constellation;
+  };
+  const Case cases[] = {
+      {"M31", "Andromeda Galaxy", "Galaxy", "And"},
+      {"M 42", "My Orion", "", "Ori"},  // the earlier image's own name wins
+      {"M 310", "typed", "", ""},       // no such object: nothing changes
+  };
+  for (const Case& t : cases) {
+    ImageRecord record = BlankImport();
+    ImageImportDialog dialog(nullptr, &record, WritePicture(PatternPicture(40, 30)));
+    const Controls& c = dialog.GetControls();
+    c.catalogNumbers->ChangeValue(t.catalogNumbers);
+    c.name->ChangeValue("typed");
+    DoubleClickName(c);
+    EXPECT_EQ(Shown(c.name), t.name) << t.catalogNumbers;
+    EXPECT_EQ(Shown(c.type), t.type) << t.catalogNumbers;
+    EXPECT_EQ(Shown(c.constellation), t.constellation) << t.catalogNumbers;
+  }
+}
+
+TEST_F(SkyData, LeavingTheCatalogueNumbersFillsOnlyEmptyFields) {
+  struct Case {
+    const char* catalogNumbers;
+    const char* typedName;
+    const char* name;
+    const char* constellation;
+  };
+  const Case cases[] = {
+      {"M 42", "", "Great Orion Nebula", "Ori"},
+      {"M 42", "Mine", "Mine", "Ori"},
+      {"M 310", "", "", ""},
+  };
+  for (const Case& t : cases) {
+    ImageRecord record = BlankImport();
+    ImageImportDialog dialog(nullptr, &record, WritePicture(PatternPicture(40, 30)));
+    const Controls& c = dialog.GetControls();
+    c.name->ChangeValue(t.typedName);
+    LeaveCatalogNumbers(c, t.catalogNumbers);
+    EXPECT_EQ(Shown(c.name), t.name) << t.catalogNumbers << " / " << t.typedName;
+    EXPECT_EQ(Shown(c.constellation), t.constellation) << t.catalogNumbers << " / " << t.typedName;
+  }
+
+  // Leaving the field unchanged looks nothing up: a cleared name stays so.
+  ImageRecord record = BlankImport();
+  ImageImportDialog dialog(nullptr, &record, WritePicture(PatternPicture(40, 30)));
+  const Controls& c = dialog.GetControls();
+  LeaveCatalogNumbers(c, "M 42");
+  c.name->ChangeValue("");
+  LeaveCatalogNumbers(c, "M 42");
+  EXPECT_EQ(Shown(c.name), "");
+}
+
+TEST_F(SkyData, TheDateChoosesTheMoonUnlessItWasChosenOtherwise) {
+  ScopedTimeZone zone("UTC0");
+  ImageRecord imported = BlankImport();
+  ImageImportDialog dialog(nullptr, &imported, WritePicture(PatternPicture(40, 30)));
+  const Controls& c = dialog.GetControls();
+  c.date->SetValue("2024-04-08");
+  EXPECT_EQ(c.phaseOfMoon->GetSelection(), 1);
+  // Its own choice gives way to the next date.
+  c.date->SetValue("2024-04-23");
+  EXPECT_EQ(c.phaseOfMoon->GetSelection(), 5);
+  EXPECT_EQ(c.phaseOfMoon->GetToolTipText(), "100 % lit, waning");
+  // The user's pick stays whatever the date.
+  c.phaseOfMoon->SetSelection(3);
+  wxCommandEvent picked(wxEVT_COMBOBOX, c.phaseOfMoon->GetId());
+  picked.SetEventObject(c.phaseOfMoon);
+  c.phaseOfMoon->ProcessWindowEvent(picked);
+  c.date->SetValue("2024-04-08");
+  EXPECT_EQ(c.phaseOfMoon->GetSelection(), 3);
+  c.date->SetValue("");
+  EXPECT_EQ(c.phaseOfMoon->GetToolTipText(), "");
+  EXPECT_EQ(c.phaseOfMoon->GetSelection(), 3);
+
+  // A phase copied from the previous record stays.
+  ImageRecord copied = BlankImport();
+  copied.phaseOfMoon = 2;
+  ImageImportDialog copy(nullptr, &copied, WritePicture(PatternPicture(40, 30)));
+  copy.GetControls().date->SetValue("2024-04-23");
+  EXPECT_EQ(copy.GetControls().phaseOfMoon->GetSelection(), 2);
+
+  // A stored phase stays; an empty one is chosen, in edit mode as well.
+  for (int stored : {4, 0}) {
+    ImageRecord record = EditRecord();
+    record.captureDate = "2024-04-23";
+    record.phaseOfMoon = stored;
+    ImageImportDialog edit(nullptr, &record);
+    EXPECT_EQ(edit.GetControls().phaseOfMoon->GetSelection(), stored ? stored : 5) << stored;
+    edit.GetControls().date->SetValue("2024-04-08");
+    EXPECT_EQ(edit.GetControls().phaseOfMoon->GetSelection(), stored ? stored : 1) << stored;
   }
 }
 
