@@ -115,10 +115,18 @@ void ImageImportDialog::CreateControls() {
   const bool importing = IsImportMode();
   Controls& c = controls;
 
+  // A copy of the last record keeps its own fields: only the picture and
+  // its date are new.
+  const bool copied = importing && !record->captureDate.str().empty();
+  if (importing && !imagePath.empty()) cameraData = ReadCameraData(imagePath);
+  const std::optional<CameraData> noCameraData;
+  const std::optional<CameraData>& fieldsFromCamera = copied ? noCameraData : cameraData;
+
   c.date = new wxDateEditCtrl(this, wxID_ANY);
   c.date->SetMaxLength(10);
   PaintField(c.date);
-  c.date->SetValue(FromUtf8(importing ? EarliestFileDate(imagePath) : record->captureDate.str()));
+  c.date->SetValue(
+      FromUtf8(importing ? ImportCaptureDate(cameraData, EarliestFileDate(imagePath)) : record->captureDate.str()));
 
   c.type =
       new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * unit, -1), wxCB_READONLY);
@@ -195,6 +203,11 @@ void ImageImportDialog::CreateControls() {
   c.camera = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   PaintDark(c.camera);
   FillFromTableColumn(c.camera, "camera", "description", importing ? settings.importCamera : record->camera, true);
+  if (importing && fieldsFromCamera) {
+    std::vector<std::string> entries;
+    for (const wxString& entry : c.camera->GetStrings()) entries.push_back(entry.utf8_string());
+    c.camera->SetSelection(ImportCameraEntry(entries, fieldsFromCamera, c.camera->GetSelection()));
+  }
 
   c.filter = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   PaintDark(c.filter);
@@ -214,9 +227,10 @@ void ImageImportDialog::CreateControls() {
   PaintDark(c.exposure);
   const FieldLimit exposureLimit{kLongTextChars, CharsOf<decltype(record->exposure)>()};
   LimitField(c.exposure, exposureLimit);
-  c.exposure->SetStoredValue(importing
-                                 ? ReadCaptureSettings(imagePath, settings.importExposure, exposureLimit.maxStoredChars)
-                                 : record->exposure.str());
+  c.exposure->SetStoredValue(
+      importing ? ReadCaptureSettings(imagePath, ImportExposureDefault(fieldsFromCamera, settings.importExposure),
+                                      exposureLimit.maxStoredChars)
+                : record->exposure.str());
 
   c.notes =
       new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, 60), wxTE_MULTILINE);
@@ -400,7 +414,8 @@ void ImageImportDialog::OnCatalogNumbersLeft(wxFocusEvent& event) {
 }
 
 void ImageImportDialog::ShowMoonForDate() {
-  const std::optional<MoonPhase> moon = MoonOnCaptureDate(controls.date->GetValue().utf8_string());
+  const std::optional<MoonPhase> moon =
+      MoonOnCaptureDate(controls.date->GetValue().utf8_string(), cameraData ? cameraData->taken : std::nullopt);
   if (!moon) {
     // A figure for a date no longer there would mislead.
     controls.phaseOfMoon->UnsetToolTip();

@@ -21,6 +21,7 @@
 #include <wx/textctrl.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "controls/name_lookup_edit_ctrl.h"
 #include "db/image_record.h"
 #include "record/record_fields.h"
+#include "sky/camera_data.h"
 
 class PendingPicture;
 class SingleThumbnailViewer;
@@ -129,6 +131,9 @@ class ImageImportDialog : public wxDialog {
 
   std::string imagePath;
   ImageRecord* record;
+  /// What the camera wrote into the imported file, read once; nothing in
+  /// edit mode and for a pasted picture.
+  std::optional<CameraData> cameraData;
   SingleThumbnailViewer* preview = nullptr;
   Controls controls;
   wxImage image;

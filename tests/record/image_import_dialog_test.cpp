@@ -695,6 +695,77 @@ TEST_F(SkyData, TheDateChoosesTheMoonUnlessItWasChosenOtherwise) {
   }
 }
 
+TEST_F(SkyData, AnImportedPictureBringsItsCameraData) {
+  ScopedTimeZone zone("UTC0");
+  CameraRecord canon;
+  canon.description = "Canon EOS 6D";
+  ASSERT_EQ(CameraInsert(canon), 0);
+  AppSettings& settings = wxGetApp().settings;
+  settings.importCamera = kCamera;
+  settings.importExposure = "Exp 300 sec";
+  TestExif exif;
+  exif.exposureNumerator = 1;
+  exif.exposureDenominator = 125;
+  exif.iso = 1600;
+  exif.model = " canon eos 6D";
+  const wxImage picture = PatternPicture(40, 30);
+
+  // Before 06:00 the picture belongs to the night before.
+  exif.dateTimeOriginal = "2024:04:24 05:30:00";
+  const std::string dawn = folder.Join("dawn.jpg");
+  ASSERT_TRUE(WriteTestPictureWithExif(picture, dawn, exif));
+  {
+    ImageRecord record = BlankImport();
+    ImageImportDialog dialog(nullptr, &record, dawn);
+    const Controls& c = dialog.GetControls();
+    EXPECT_EQ(c.date->GetValue(), "2024-04-23");
+    EXPECT_EQ(Shown(c.exposure), "ISO 1600, Exp 1/125 sec");
+    EXPECT_EQ(Shown(c.camera), "Canon EOS 6D");
+  }
+
+  // The Moon is the one at the picture's own time: four hours before full
+  // it still waxes, while midnight would find it waning.
+  exif.dateTimeOriginal = "2024:04:23 20:00:00";
+  exif.model = "Nikon D810A";
+  const std::string evening = folder.Join("evening.jpg");
+  ASSERT_TRUE(WriteTestPictureWithExif(picture, evening, exif));
+  {
+    ImageRecord record = BlankImport();
+    ImageImportDialog dialog(nullptr, &record, evening);
+    const Controls& c = dialog.GetControls();
+    EXPECT_EQ(c.date->GetValue(), "2024-04-23");
+    EXPECT_EQ(c.phaseOfMoon->GetSelection(), 5);
+    EXPECT_NE(c.phaseOfMoon->GetToolTipText().Find("waxing"), wxNOT_FOUND) << c.phaseOfMoon->GetToolTipText();
+    EXPECT_EQ(Shown(c.camera), kCamera);  // no camera has that model
+  }
+
+  // The camera-settings file beside the picture beats the file's exposure.
+  std::ofstream(folder.Join("evening.CameraSettings.txt"), std::ios::binary) << "Gain=250\nExposure=15.5\n";
+  {
+    ImageRecord record = BlankImport();
+    ImageImportDialog dialog(nullptr, &record, evening);
+    EXPECT_EQ(Shown(dialog.GetControls().exposure), "Gain 250, Exp 15.5 sec, Total time ");
+  }
+
+  // A copy of the last record takes only the date from the file.
+  exif.model = "Canon EOS 6D";
+  ASSERT_TRUE(WriteTestPictureWithExif(picture, dawn, exif));
+  {
+    ImageRecord copied = BlankImport();
+    copied.captureDate = "2023-01-01";
+    ImageImportDialog dialog(nullptr, &copied, dawn);
+    const Controls& c = dialog.GetControls();
+    EXPECT_EQ(c.date->GetValue(), "2024-04-23");
+    EXPECT_EQ(Shown(c.exposure), "Exp 300 sec");
+    EXPECT_EQ(Shown(c.camera), kCamera);
+  }
+
+  // A pasted picture has no file to read.
+  ImageRecord pasted = BlankImport();
+  ImageImportDialog paste(nullptr, &pasted, "", picture);
+  EXPECT_EQ(Shown(paste.GetControls().exposure), "Exp 300 sec");
+}
+
 TEST_F(RecordDialog, TransformsApplyInTheOrderUsed) {
   const wxImage original = PatternPicture(40, 30);
   const std::string path = WritePicture(original);

@@ -88,6 +88,57 @@ TEST(MoonOnCaptureDate, MidnightAtTheEndOfTheDay) {
   }
 }
 
+CameraData Camera(std::optional<LocalDateTime> taken, std::optional<long> iso, std::optional<double> seconds,
+                  const std::string& model) {
+  CameraData camera;
+  camera.taken = taken;
+  camera.iso = iso;
+  camera.exposureSeconds = seconds;
+  camera.model = model;
+  return camera;
+}
+
+TEST(ImportValues, TheFilesOwnDataComesBeforeTheDefaultsAndTheFileTimes) {
+  const LocalDateTime evening{{2024, 4, 8}, 22, 15, 0};
+  const LocalDateTime beforeDawn{{2024, 4, 9}, 5, 30, 0};
+  const LocalDateTime morning{{2024, 4, 9}, 6, 0, 0};
+  const std::vector<std::string> cameras = {"", "Canon EOS 6D", " ZWO ASI294MC "};
+  struct Case {
+    const char* what;
+    std::optional<CameraData> camera;
+    const char* date;
+    const char* exposure;
+    int cameraEntry;
+  };
+  const Case cases[] = {
+      {"no camera data", std::nullopt, "2024-05-01", "Exp 300 sec", 1},
+      {"everything", Camera(evening, 1600, 1.0 / 125, "zwo asi294mc"), "2024-04-08", "ISO 1600, Exp 1/125 sec", 2},
+      {"before 06:00 is the night before", Camera(beforeDawn, std::nullopt, 30.0, ""), "2024-04-08", "Exp 30.0 sec", 1},
+      {"06:00 is the day itself", Camera(morning, 800, std::nullopt, "Canon EOS 6D"), "2024-04-09", "ISO 800", 1},
+      {"a model no camera has", Camera(std::nullopt, std::nullopt, std::nullopt, "Nikon D810A"), "2024-05-01",
+       "Exp 300 sec", 1},
+  };
+  for (const Case& t : cases) {
+    EXPECT_EQ(ImportCaptureDate(t.camera, "2024-05-01"), t.date) << t.what;
+    EXPECT_EQ(ImportExposureDefault(t.camera, "Exp 300 sec"), t.exposure) << t.what;
+    EXPECT_EQ(ImportCameraEntry(cameras, t.camera, 1), t.cameraEntry) << t.what;
+  }
+}
+
+TEST(MoonOnCaptureDate, TheFilesOwnTimeWhileTheDateIsItsOwn) {
+  ScopedTimeZone zone("UTC0");
+  // Full moon on 23 April 2024 at 23:49: waxing at 20:00, waning at midnight.
+  const LocalDateTime evening{{2024, 4, 23}, 20, 0, 0};
+  EXPECT_NE(MoonPhaseTooltip(*MoonOnCaptureDate("2024-04-23", evening)).find("waxing"), std::string::npos);
+  EXPECT_EQ(MoonPhaseTooltip(*MoonOnCaptureDate("2024-04-23", std::nullopt)), "100 % lit, waning");
+  // A date typed over the camera's goes back to the end of that day.
+  EXPECT_EQ(MoonPhaseTooltip(*MoonOnCaptureDate("2024-04-08", evening)),
+            MoonPhaseTooltip(*MoonOnCaptureDate("2024-04-08")));
+  // 00:30 belongs to the 23rd's night and is its own moment.
+  const LocalDateTime afterMidnight{{2024, 4, 24}, 0, 30, 0};
+  EXPECT_EQ(MoonPhaseTooltip(*MoonOnCaptureDate("2024-04-23", afterMidnight)), "100 % lit, waning");
+}
+
 TEST(DateMayChoosePhase, OnlyTheEmptyEntryOrItsOwnChoice) {
   EXPECT_TRUE(DateMayChoosePhase(0, false));
   EXPECT_TRUE(DateMayChoosePhase(3, true));
