@@ -79,10 +79,33 @@ std::string DesignationPattern(const std::vector<Designation>& designations) {
   }
   if (alternatives.empty()) return "";
   // [[:alnum:]] rather than \b: a token ends where a letter or digit does not
-  // follow, and the pattern then needs no backslash. (?i) keeps the match
-  // free of case on a database with a case-sensitive collation too.
-  return "(?i)(^|[^[:alnum:]])(" + alternatives + ")([^[:alnum:]]|$)";
+  // follow, and the pattern then needs no backslash. Look-around instead of
+  // matching the neighbour lets the engine skip to the catalogue words'
+  // first letters, which keeps the search near the cost of the name's LIKE.
+  // (?i) keeps the match free of case under a case-sensitive collation too.
+  return "(?i)(?<![[:alnum:]])(" + alternatives + ")(?![[:alnum:]])";
 }
+
+namespace {
+
+// Every typed form of a designation holds its number's digits as they are:
+// a plain byte search for them rules most rows out before the pattern runs.
+std::string NumberPrefilter(const std::vector<Designation>& designations) {
+  std::vector<int> numbers;
+  for (const Designation& designation : designations) {
+    if (designation && std::find(numbers.begin(), numbers.end(), designation.number) == numbers.end()) {
+      numbers.push_back(designation.number);
+    }
+  }
+  std::string condition;
+  for (int number : numbers) {
+    if (!condition.empty()) condition += " or ";
+    condition += FormatSql("instr(binary catalogNumbers,'%d')", {number});
+  }
+  return "(" + condition + ")";
+}
+
+}  // namespace
 
 std::string BuildFilterClause(const FilterControlValues& values, AppSettings* store) {
   Condition condition;
@@ -113,7 +136,10 @@ std::string BuildFilterClause(const FilterControlValues& values, AppSettings* st
         designations.insert(designations.end(), object.begin(), object.end());
       }
       std::string pattern = DesignationPattern(designations);
-      if (!pattern.empty()) clause = FormatSql(" (%s or catalogNumbers regexp '%s') ", {SqlFragment(clause), pattern});
+      if (!pattern.empty()) {
+        clause = FormatSql(" (%s or (%s and catalogNumbers regexp '%s')) ",
+                           {SqlFragment(clause), SqlFragment(NumberPrefilter(designations)), pattern});
+      }
     }
     condition.Add(clause);
   }

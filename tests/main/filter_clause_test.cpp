@@ -115,8 +115,11 @@ TEST(BuildFilterClause, LongValuesAreCutToTheirFieldAtACharacterBoundary) {
 // What the window looks up for "Andromeda": NGC 224, which is M 31.
 const std::vector<std::vector<Designation>> kAndromeda = {{{SkyCatalogue::kNgc, 224}, {SkyCatalogue::kMessier, 31}}};
 
+// Every typed form holds the digits: a byte search for them comes first.
+const std::string kAndromedaNumbers = "(instr(binary catalogNumbers,'224') or instr(binary catalogNumbers,'31'))";
+
 const std::string kAndromedaPattern =
-    "(?i)(^|[^[:alnum:]])((ngc)[[:blank:]]*0*224|(m|messier)[[:blank:]]*0*31)([^[:alnum:]]|$)";
+    "(?i)(?<![[:alnum:]])((ngc)[[:blank:]]*0*224|(m|messier)[[:blank:]]*0*31)(?![[:alnum:]])";
 
 TEST(BuildFilterClause, NameAlsoFindsTheNumbersOfTheObjectsSoNamed) {
   const std::vector<std::vector<Designation>> tooMany(kNameObjectsMaxCount + 1, {{SkyCatalogue::kIc, 434}});
@@ -130,25 +133,27 @@ TEST(BuildFilterClause, NameAlsoFindsTheNumbersOfTheObjectsSoNamed) {
   const std::vector<Case> cases = {
       {"no objects: the name alone", "Andromeda", {}, " name like '%Andromeda%' "},
       {"with its objects", "  Andromeda ", kAndromeda,
-       " ( name like '%Andromeda%'  or catalogNumbers regexp '" + kAndromedaPattern + "') "},
+       " ( name like '%Andromeda%'  or (" + kAndromedaNumbers + " and catalogNumbers regexp '" + kAndromedaPattern +
+           "')) "},
       {"three characters are too few", "And", kAndromeda, " name like '%And%' "},
       {"four are enough", "Andr", kAndromeda,
-       " ( name like '%Andr%'  or catalogNumbers regexp '" + kAndromedaPattern + "') "},
+       " ( name like '%Andr%'  or (" + kAndromedaNumbers + " and catalogNumbers regexp '" + kAndromedaPattern + "')) "},
       // Characters, not bytes: "Ωme" is three characters in four bytes.
       {"length in characters", "\xCE\xA9me", kAndromeda, " name like '%\xCE\xA9me%' "},
       {"blanks do not count", "  And  ", kAndromeda, " name like '%And%' "},
       {"more objects than the limit", "Nebula", tooMany, " name like '%Nebula%' "},
       {"as many as the limit, each designation once", "Nebula", justEnough,
-       " ( name like '%Nebula%'  or catalogNumbers regexp "
-       "'(?i)(^|[^[:alnum:]])((ic)[[:blank:]]*0*434)([^[:alnum:]]|$)') "},
+       " ( name like '%Nebula%'  or ((instr(binary catalogNumbers,'434')) and catalogNumbers regexp "
+       "'(?i)(?<![[:alnum:]])((ic)[[:blank:]]*0*434)(?![[:alnum:]])')) "},
       {"objects without designations", "Andromeda", {{}}, " name like '%Andromeda%' "},
       {"caldwell's two words",
        "Cave Nebula",
        {{{SkyCatalogue::kCaldwell, 9}}},
-       " ( name like '%Cave Nebula%'  or catalogNumbers regexp "
-       "'(?i)(^|[^[:alnum:]])((c|caldwell)[[:blank:]]*0*9)([^[:alnum:]]|$)') "},
+       " ( name like '%Cave Nebula%'  or ((instr(binary catalogNumbers,'9')) and catalogNumbers regexp "
+       "'(?i)(?<![[:alnum:]])((c|caldwell)[[:blank:]]*0*9)(?![[:alnum:]])')) "},
       {"quote and backslash escaped once", "O'Neil\\s", kAndromeda,
-       " ( name like '%O\\'Neil\\\\\\\\s%'  or catalogNumbers regexp '" + kAndromedaPattern + "') "},
+       " ( name like '%O\\'Neil\\\\\\\\s%'  or (" + kAndromedaNumbers + " and catalogNumbers regexp '" +
+           kAndromedaPattern + "')) "},
   };
   for (const Case& c : cases) {
     FilterControlValues values;
@@ -163,8 +168,9 @@ TEST(BuildFilterClause, NameObjectsJoinTheOtherFiltersAsOneCondition) {
   values.name = "Andromeda";
   values.favorite = true;
   values.nameObjects = kAndromeda;
-  EXPECT_EQ(BuildFilterClause(values, nullptr),
-            " ( name like '%Andromeda%'  or catalogNumbers regexp '" + kAndromedaPattern + "')  and  favorite='Y' ");
+  EXPECT_EQ(BuildFilterClause(values, nullptr), " ( name like '%Andromeda%'  or (" + kAndromedaNumbers +
+                                                    " and catalogNumbers regexp '" + kAndromedaPattern +
+                                                    "'))  and  favorite='Y' ");
 }
 
 TEST(NameSeeksObjects, FourCharactersOrMoreAfterTrimming) {
