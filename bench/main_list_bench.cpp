@@ -12,10 +12,12 @@
 #include <chrono>
 #include <string>
 
+#include "base/text_util.h"
 #include "bench_catalogue.h"
 #include "db/catalogue_db.h"
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
+#include "sky/object_catalogue.h"
 
 namespace {
 
@@ -117,6 +119,58 @@ void ServerRefreshOverRawBenchmark(benchmark::State& state, int rows, ListFilter
   DbExchangeHandle(embedded);
 }
 
+// The window's lookup of the objects a name text names, on a catalogue
+// loaded beforehand as the program's stays loaded after its first search.
+FilterControlValues WithNameObjects(FilterControlValues values) {
+  static ObjectCatalogue catalogue(SKYFOLIO_OBJECT_CATALOGUE);
+  if (NameSeeksObjects(values.name)) {
+    for (const SkyObject* object : catalogue.ObjectsNamed(TrimWhite(values.name))) {
+      if (values.nameObjects.size() > kNameObjectsMaxCount) break;
+      values.nameObjects.push_back(object->designations);
+    }
+  }
+  return values;
+}
+
+// The name filter that also finds the named objects' numbers beside the
+// plain name filter of the same text, side by side as above; the lookup is
+// part of the timed refresh.
+void NameObjectsOverNameBenchmark(benchmark::State& state, int rows, std::string name) {
+  if (!Prepare(state, rows)) return;
+  FilterControlValues plain;
+  plain.name = name;
+  if (WithNameObjects(plain).nameObjects.empty()) {
+    state.SkipWithError("the object catalogue names no such object");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration plainTime{}, objectsTime{};
+  long plainListed = 0, objectsListed = 0;
+  bool plainFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      bool runPlain = (turn == 0) == plainFirst;
+      Clock::time_point start = Clock::now();
+      long listed = runPlain ? ListRefresh(plain) : ListRefresh(WithNameObjects(plain));
+      (runPlain ? plainTime : objectsTime) += Clock::now() - start;
+      (runPlain ? plainListed : objectsListed) = listed;
+      if (listed < 0) {
+        state.SkipWithError("the list statement failed");
+        return;
+      }
+    }
+    plainFirst = !plainFirst;
+  }
+  auto milliseconds = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["name_ms"] = milliseconds(plainTime);
+  state.counters["objects_ms"] = milliseconds(objectsTime);
+  state.counters["ratio"] = milliseconds(objectsTime) / milliseconds(plainTime);
+  state.counters["name_listed"] = static_cast<double>(plainListed);
+  state.counters["objects_listed"] = static_cast<double>(objectsListed);
+}
+
 }  // namespace
 
 void RegisterServerListBenchmarks(int rows) {
@@ -141,6 +195,13 @@ void RegisterMainListBenchmarks(int rows) {
       benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
     }
     benchmark::RegisterBenchmark(("ListRefreshOverRaw" + suffix).c_str(), RefreshOverRawBenchmark, rows, filter)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(3.0);
+  }
+  if (rows == kBenchCatalogueSizes[0]) {
+    benchmark::RegisterBenchmark(("ListRefreshNameObjectsOverName" + size + "/name:Andromeda").c_str(),
+                                 NameObjectsOverNameBenchmark, rows, std::string("Andromeda"))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(3.0);

@@ -1,5 +1,7 @@
 #include "main/filter_clause.h"
 
+#include <algorithm>
+
 #include "base/text_util.h"
 #include "db/app_settings.h"
 #include "db/sql_text.h"
@@ -27,6 +29,28 @@ std::string LikeLiteral(std::string_view text) {
 
 namespace {
 
+// The words a designation may be typed with, as pattern alternatives.
+const char* CatalogueWords(SkyCatalogue catalogue) {
+  switch (catalogue) {
+    case SkyCatalogue::kNgc:
+      return "ngc";
+    case SkyCatalogue::kIc:
+      return "ic";
+    case SkyCatalogue::kMessier:
+      return "m|messier";
+    case SkyCatalogue::kCaldwell:
+      return "c|caldwell";
+    case SkyCatalogue::kNone:
+      break;
+  }
+  return "";
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // Collects clauses, putting " and " between them.
 class Condition {
  public:
@@ -36,6 +60,50 @@ class Condition {
   }
   std::string text;
 };
+
+}  // namespace
+
+bool NameSeeksObjects(std::string_view name) { return CharacterCount(TrimWhite(name)) >= kNameObjectsMinLength; }
+
+std::string DesignationPattern(const std::vector<Designation>& designations) {
+  std::string alternatives;
+  std::vector<Designation> seen;
+  for (const Designation& designation : designations) {
+    if (!designation || std::find(seen.begin(), seen.end(), designation) != seen.end()) continue;
+    seen.push_back(designation);
+    // The same blanks and leading zeros FindDesignation reads past.
+    std::string alternative = std::string("(") + CatalogueWords(designation.catalogue) + ")[[:blank:]]*0*" +
+                              std::to_string(designation.number);
+    if (!alternatives.empty()) alternatives += '|';
+    alternatives += alternative;
+  }
+  if (alternatives.empty()) return "";
+  // [[:alnum:]] rather than \b: a token ends where a letter or digit does not
+  // follow, and the pattern then needs no backslash. Look-around instead of
+  // matching the neighbour lets the engine skip to the catalogue words'
+  // first letters, which keeps the search near the cost of the name's LIKE.
+  // (?i) keeps the match free of case under a case-sensitive collation too.
+  return "(?i)(?<![[:alnum:]])(" + alternatives + ")(?![[:alnum:]])";
+}
+
+namespace {
+
+// Every typed form of a designation holds its number's digits as they are:
+// a plain byte search for them rules most rows out before the pattern runs.
+std::string NumberPrefilter(const std::vector<Designation>& designations) {
+  std::vector<int> numbers;
+  for (const Designation& designation : designations) {
+    if (designation && std::find(numbers.begin(), numbers.end(), designation.number) == numbers.end()) {
+      numbers.push_back(designation.number);
+    }
+  }
+  std::string condition;
+  for (int number : numbers) {
+    if (!condition.empty()) condition += " or ";
+    condition += FormatSql("instr(binary catalogNumbers,'%d')", {number});
+  }
+  return "(" + condition + ")";
+}
 
 }  // namespace
 
@@ -60,7 +128,21 @@ std::string BuildFilterClause(const FilterControlValues& values, AppSettings* st
   if (store) store->filterCatalogNumbers = catalogNumbers;
 
   std::string_view name = TrimWhite(values.name);
-  if (!name.empty()) condition.Add(FormatSql(" name like '%%%s%%' ", {LikeLiteral(name)}));
+  if (!name.empty()) {
+    std::string clause = FormatSql(" name like '%%%s%%' ", {LikeLiteral(name)});
+    if (NameSeeksObjects(name) && !values.nameObjects.empty() && values.nameObjects.size() <= kNameObjectsMaxCount) {
+      std::vector<Designation> designations;
+      for (const std::vector<Designation>& object : values.nameObjects) {
+        designations.insert(designations.end(), object.begin(), object.end());
+      }
+      std::string pattern = DesignationPattern(designations);
+      if (!pattern.empty()) {
+        clause = FormatSql(" (%s or (%s and catalogNumbers regexp '%s')) ",
+                           {SqlFragment(clause), SqlFragment(NumberPrefilter(designations)), pattern});
+      }
+    }
+    condition.Add(clause);
+  }
   if (store) store->filterName = name;
 
   if (!values.constellation.empty()) {

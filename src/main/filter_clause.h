@@ -5,8 +5,19 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "sky/designation.h"
 
 struct AppSettings;
+
+/// A name text of at least this many characters also finds rows by the
+/// numbers of the catalogue objects so named; a shorter one names too many.
+inline constexpr std::size_t kNameObjectsMinLength = 4;
+
+/// More objects than this by one name make the search by number a broad
+/// match that would slow the list, so the name alone is searched.
+inline constexpr std::size_t kNameObjectsMaxCount = 50;
 
 /// What the filter controls hold at the moment of a search. Texts are the
 /// plain UTF-8 text the user sees, never SQL-literal text.
@@ -19,7 +30,20 @@ struct FilterControlValues {
   std::string constellation;   ///< constellation combo text, as shown
   std::string keywords;        ///< keyword field, untrimmed
   bool favorite = false;
+  /// The designations of each built-in catalogue object whose name holds
+  /// the name text, one entry per object, as the window's caller looked
+  /// them up; empty when it did not.
+  std::vector<std::vector<Designation>> nameObjects;
 };
+
+/// Whether the (untrimmed) name text is long enough for the window to look
+/// up the catalogue objects it names.
+bool NameSeeksObjects(std::string_view name);
+
+/// A regular expression (MariaDB's REGEXP) that finds any of
+/// `designations` as a whole token in every form users type: "M31",
+/// "m 031", "Messier 31", "NGC224". Empty for no designations.
+std::string DesignationPattern(const std::vector<Designation>& designations);
 
 /// The month names offered by the month combo, January first.
 extern const std::array<const char*, 12> kMonthNames;
@@ -28,7 +52,9 @@ extern const std::array<const char*, 12> kMonthNames;
 int MonthFromName(std::string_view text);
 
 /// The condition (without "where") the values describe; "" when no filter is
-/// active. Every value reaches the condition through FormatSql. With
+/// active. Every value reaches the condition through FormatSql. A name text
+/// that seeks objects, with 1 to kNameObjectsMaxCount `nameObjects`, also
+/// takes rows whose catalogue numbers hold one of their designations. With
 /// `store`, each visited value is also copied into the filter fields of
 /// `*store` (cut to the field's size).
 std::string BuildFilterClause(const FilterControlValues& values, AppSettings* store);

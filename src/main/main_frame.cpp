@@ -25,6 +25,7 @@
 #include "base/ini_file.h"
 #include "base/log.h"
 #include "base/slot_array.h"
+#include "base/text_util.h"
 #include "base/version.h"
 #include "controls/date_edit_ctrl.h"
 #include "controls/desktop_launch.h"
@@ -43,6 +44,7 @@
 #include "main/image_files.h"
 #include "prefs/preferences_tabbed_dialog.h"
 #include "record/image_import_dialog.h"
+#include "sky/object_catalogue.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
@@ -320,6 +322,13 @@ FilterControlValues MainFrame::ReadFilterControls() const {
   values.constellation = ComboText(constellationFilter);
   values.keywords = keywordsFilter->GetStoredValue();
   values.favorite = favoriteFilter->GetValue();
+  if (NameSeeksObjects(values.name)) {
+    // One past the limit is enough for the clause to know there are too many.
+    for (const SkyObject* object : wxGetApp().SkyObjects().ObjectsNamed(TrimWhite(values.name))) {
+      if (values.nameObjects.size() > kNameObjectsMaxCount) break;
+      values.nameObjects.push_back(object->designations);
+    }
+  }
   return values;
 }
 

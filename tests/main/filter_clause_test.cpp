@@ -112,6 +112,77 @@ TEST(BuildFilterClause, LongValuesAreCutToTheirFieldAtACharacterBoundary) {
   EXPECT_EQ(settings.filterKeywords.str(), std::string(62, 'k') + "\xCE\xA9");
 }
 
+// What the window looks up for "Andromeda": NGC 224, which is M 31.
+const std::vector<std::vector<Designation>> kAndromeda = {{{SkyCatalogue::kNgc, 224}, {SkyCatalogue::kMessier, 31}}};
+
+// Every typed form holds the digits: a byte search for them comes first.
+const std::string kAndromedaNumbers = "(instr(binary catalogNumbers,'224') or instr(binary catalogNumbers,'31'))";
+
+const std::string kAndromedaPattern =
+    "(?i)(?<![[:alnum:]])((ngc)[[:blank:]]*0*224|(m|messier)[[:blank:]]*0*31)(?![[:alnum:]])";
+
+TEST(BuildFilterClause, NameAlsoFindsTheNumbersOfTheObjectsSoNamed) {
+  const std::vector<std::vector<Designation>> tooMany(kNameObjectsMaxCount + 1, {{SkyCatalogue::kIc, 434}});
+  const std::vector<std::vector<Designation>> justEnough(kNameObjectsMaxCount, {{SkyCatalogue::kIc, 434}});
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<std::vector<Designation>> objects;
+    std::string condition;
+  };
+  const std::vector<Case> cases = {
+      {"no objects: the name alone", "Andromeda", {}, " name like '%Andromeda%' "},
+      {"with its objects", "  Andromeda ", kAndromeda,
+       " ( name like '%Andromeda%'  or (" + kAndromedaNumbers + " and catalogNumbers regexp '" + kAndromedaPattern +
+           "')) "},
+      {"three characters are too few", "And", kAndromeda, " name like '%And%' "},
+      {"four are enough", "Andr", kAndromeda,
+       " ( name like '%Andr%'  or (" + kAndromedaNumbers + " and catalogNumbers regexp '" + kAndromedaPattern + "')) "},
+      // Characters, not bytes: "Ωme" is three characters in four bytes.
+      {"length in characters", "\xCE\xA9me", kAndromeda, " name like '%\xCE\xA9me%' "},
+      {"blanks do not count", "  And  ", kAndromeda, " name like '%And%' "},
+      {"more objects than the limit", "Nebula", tooMany, " name like '%Nebula%' "},
+      {"as many as the limit, each designation once", "Nebula", justEnough,
+       " ( name like '%Nebula%'  or ((instr(binary catalogNumbers,'434')) and catalogNumbers regexp "
+       "'(?i)(?<![[:alnum:]])((ic)[[:blank:]]*0*434)(?![[:alnum:]])')) "},
+      {"objects without designations", "Andromeda", {{}}, " name like '%Andromeda%' "},
+      {"caldwell's two words",
+       "Cave Nebula",
+       {{{SkyCatalogue::kCaldwell, 9}}},
+       " ( name like '%Cave Nebula%'  or ((instr(binary catalogNumbers,'9')) and catalogNumbers regexp "
+       "'(?i)(?<![[:alnum:]])((c|caldwell)[[:blank:]]*0*9)(?![[:alnum:]])')) "},
+      {"quote and backslash escaped once", "O'Neil\\s", kAndromeda,
+       " ( name like '%O\\'Neil\\\\\\\\s%'  or (" + kAndromedaNumbers + " and catalogNumbers regexp '" +
+           kAndromedaPattern + "')) "},
+  };
+  for (const Case& c : cases) {
+    FilterControlValues values;
+    values.name = c.name;
+    values.nameObjects = c.objects;
+    EXPECT_EQ(BuildFilterClause(values, nullptr), c.condition) << c.what;
+  }
+}
+
+TEST(BuildFilterClause, NameObjectsJoinTheOtherFiltersAsOneCondition) {
+  FilterControlValues values;
+  values.name = "Andromeda";
+  values.favorite = true;
+  values.nameObjects = kAndromeda;
+  EXPECT_EQ(BuildFilterClause(values, nullptr), " ( name like '%Andromeda%'  or (" + kAndromedaNumbers +
+                                                    " and catalogNumbers regexp '" + kAndromedaPattern +
+                                                    "'))  and  favorite='Y' ");
+}
+
+TEST(NameSeeksObjects, FourCharactersOrMoreAfterTrimming) {
+  const std::vector<std::pair<const char*, bool>> cases = {{"", false},
+                                                           {"Orio", true},
+                                                           {"Ori", false},
+                                                           {" Ori ", false},
+                                                           {"\xCE\xA9\xCE\xA9\xCE\xA9", false},
+                                                           {"\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9", true}};
+  for (const auto& [text, seeks] : cases) EXPECT_EQ(NameSeeksObjects(text), seeks) << text;
+}
+
 TEST(MonthFromName, NamesAreCaseSensitive) {
   const std::vector<std::pair<const char*, int>> cases = {{"Jan", 1}, {"Mar", 3},   {"Dec", 12}, {"", 0},
                                                           {"mar", 0}, {"March", 0}, {" Mar", 0}};

@@ -106,6 +106,43 @@ TEST_F(ImageListQuery, FailedStatementLeavesNoRows) {
   EXPECT_EQ(model.RowCount(), 0u);
 }
 
+TEST(ImageListNameQuery, NameFindsTheNumbersOfTheObjectsSoNamedAsWholeDesignations) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  const ListRow rows[] = {
+      {0, "2021-01-01", "Galaxy", "M31", "compact", "And", "", 'N'},
+      {0, "2021-01-02", "Galaxy", "M 31", "spaced", "And", "", 'N'},
+      {0, "2021-01-03", "Galaxy", "m031", "lower, zero", "And", "", 'N'},
+      {0, "2021-01-04", "Galaxy", "NGC224", "ngc", "And", "", 'N'},
+      {0, "2021-01-05", "Galaxy", "Messier 31", "word", "And", "", 'N'},
+      {0, "2021-01-06", "Galaxy", "M 310", "longer number", "", "", 'N'},
+      {0, "2021-01-07", "Galaxy", "NGC 2240", "longer ngc", "", "", 'N'},
+      {0, "2021-01-08", "Galaxy", "", "Andromeda Galaxy", "And", "", 'N'},
+      {0, "2021-01-09", "Galaxy", "M 42, ngc 224", "second token", "And", "", 'N'},
+      {0, "2021-01-10", "Galaxy", "IC 224", "other catalogue", "", "", 'N'},
+      {0, "2021-01-11", "Galaxy", "NGC 224A", "suffixed", "", "", 'N'},
+      {0, "2021-01-12", "Galaxy", "AM 31", "inside a word", "", "", 'N'},
+  };
+  for (const ListRow& row : rows) ASSERT_EQ(InsertListRow(row), 0);
+
+  FilterControlValues values;
+  values.name = "Andromeda";
+  values.nameObjects = {{{SkyCatalogue::kNgc, 224}, {SkyCatalogue::kMessier, 31}}};
+  ImageListModel model;
+  ASSERT_EQ(model.Load(BuildFilterClause(values, nullptr)), 0);
+  std::vector<std::string> names;
+  for (std::size_t row = 0; row < model.RowCount(); ++row) {
+    names.push_back(model.CellText(row, ImageListModel::kColumnName));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"M31 - compact", "M 31 - spaced", "m031 - lower, zero", "NGC224 - ngc",
+                                             "Messier 31 - word", "Andromeda Galaxy", "M 42, ngc 224 - second token"}));
+
+  // A quote in the name text reaches the server as one value beside the pattern.
+  values.name = "Andr'omeda";
+  ASSERT_EQ(model.Load(BuildFilterClause(values, nullptr)), 0);
+  EXPECT_EQ(model.RowCount(), 6u);
+}
+
 TEST(CatalogueEmptiness, OnlyATableWithoutRowsIsEmpty) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());

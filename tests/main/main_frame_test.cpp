@@ -287,6 +287,26 @@ TEST_F(MainWindow, SearchStoresTheFilterAndTheNextRunStartsWithIt) {
   EXPECT_EQ(ListedIds(), (std::vector<int>{7}));
 }
 
+TEST_F(MainWindow, NameSearchAsksTheObjectCatalogueForTheNumbers) {
+  // The program folder is where the window's catalogue lookup reads from.
+  const std::string objects = SKYFOLIO_OBJECT_CATALOGUE;
+  wxGetApp().settings.applicationFolder = objects.substr(0, objects.rfind('/'));
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Insert(kVeil);
+  Insert({8, "2019-09-01", "Galaxy", "NGC224", "core", "And", "", 'N'});
+  Insert({9, "2019-09-02", "Galaxy", "M 310", "not it", "And", "", 'N'});
+  Build();
+
+  frame->NameFilter()->SetStoredValue("Andromeda");
+  frame->RefreshImageList(false);
+  EXPECT_EQ(ListedIds(), (std::vector<int>{8, 42}));
+  // Too short a text looks nothing up.
+  frame->NameFilter()->SetStoredValue("And");
+  frame->RefreshImageList(false);
+  EXPECT_EQ(ListedIds(), (std::vector<int>{42}));
+}
+
 TEST_F(MainWindow, AboutButtonOpensTheAboutDialogModally) {
   Build();
   wxCommandEvent click(wxEVT_BUTTON, MainFrame::ID_ABOUT);
