@@ -46,11 +46,6 @@ const char* CatalogueWords(SkyCatalogue catalogue) {
   return "";
 }
 
-std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Collects clauses, putting " and " between them.
 class Condition {
  public:
@@ -63,7 +58,7 @@ class Condition {
 
 }  // namespace
 
-bool NameSeeksObjects(std::string_view name) { return CharacterCount(TrimWhite(name)) >= kNameObjectsMinLength; }
+bool NameSeeksObjects(std::string_view name) { return Utf8CharCount(TrimWhite(name)) >= kNameObjectsMinLength; }
 
 std::string DesignationPattern(const std::vector<Designation>& designations) {
   std::string alternatives;

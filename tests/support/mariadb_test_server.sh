@@ -12,6 +12,9 @@ set -euo pipefail
 command=$1
 folder=$2
 data="$folder/data"
+# Each server keeps its temporary tables to itself: servers of tests run side
+# by side once took each other's files in a shared /tmp.
+tmp="$folder/tmp"
 socket="$folder/server.sock"
 pidFile="$folder/server.pid"
 password="sky-test-Secret-4711"
@@ -37,7 +40,7 @@ if [ -n "$port" ]; then
   network=(--port="$port" --bind-address=127.0.0.1)
 fi
 
-serverOptions=(--no-defaults --datadir="$data" --socket="$socket" "${network[@]}"
+serverOptions=(--no-defaults --datadir="$data" --tmpdir="$tmp" --socket="$socket" "${network[@]}"
   --pid-file="$pidFile" --log-error="$folder/server.err" "${userOption[@]}"
   --innodb-log-file-size=16M --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2
   --skip-log-bin --character-set-server=utf8mb4 "${extraOptions[@]}")
@@ -81,12 +84,12 @@ case "$command" in
   start)
     StopServer 2> /dev/null || true
     rm -rf "$folder"
-    mkdir -p "$folder"
+    mkdir -p "$folder" "$tmp"
     if [ -n "$port" ]; then
       echo "$port" > "$folder/port"
     fi
     echo "$extra" > "$folder/options"
-    mariadb-install-db --no-defaults --datadir="$data" "${userOption[@]}" --auth-root-authentication-method=normal \
+    mariadb-install-db --no-defaults --datadir="$data" --tmpdir="$tmp" "${userOption[@]}" --auth-root-authentication-method=normal \
       --skip-test-db --innodb-log-file-size=16M > "$folder/install.log" 2>&1 ||
       { cat "$folder/install.log" >&2; exit 1; }
     StartServer
