@@ -439,6 +439,9 @@ class StoppedServer {
           ::kill(this->pid, SIGCONT);
         }) {
     ::kill(pid, SIGSTOP);
+    // The signal only marks the server; on a busy machine it can still
+    // answer a statement before it stops. Wait until the kernel says it has.
+    for (int i = 0; i < 500 && !Stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ~StoppedServer() { Resume(); }
   void Resume() {
@@ -451,6 +454,21 @@ class StoppedServer {
   }
 
  private:
+  // Every thread of the server, not only its first: the one that would
+  // answer may be any of them.
+  bool Stopped() const {
+    std::error_code error;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+      // The state is the first field after the parenthesised name.
+      const std::string stat = ReadWholeFile((task.path() / "stat").string());
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos || close + 2 >= stat.size()) continue;
+      if (stat[close + 2] != 'T' && stat[close + 2] != 't') return false;
+    }
+    return !error;
+  }
+
   pid_t pid;
   std::mutex mutex;
   std::condition_variable ended;
