@@ -46,6 +46,16 @@ std::string ImageFilePath(const std::string& dataFolder, int id) {
   return JoinPath(JoinPath(dataFolder, kImagesFolderName), ImageFileName(id));
 }
 
+std::string ThumbnailFileName(int id) {
+  char file[32];
+  std::snprintf(file, sizeof file, "%05d.jpg", id);
+  return file;
+}
+
+std::string ThumbnailFilePath(const std::string& dataFolder, int id) {
+  return JoinPath(JoinPath(JoinPath(dataFolder, kImagesFolderName), kThumbnailFolderName), ThumbnailFileName(id));
+}
+
 namespace {
 
 std::string Environment(const char* name) {

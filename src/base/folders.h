@@ -17,6 +17,17 @@ std::string ImageFileName(int id);
 /// The PNG copy of image record `id`: <dataFolder>/Images/<ImageFileName(id)>
 std::string ImageFilePath(const std::string& dataFolder, int id);
 
+/// The folder of thumbnails inside the Images folder; its name starts with a
+/// dot so that a file manager's plain listing of the pictures leaves it out.
+inline constexpr const char* kThumbnailFolderName = ".thumbnails";
+
+/// The file name of image record `id`'s thumbnail: <id, five or more digits>.jpg.
+std::string ThumbnailFileName(int id);
+
+/// The thumbnail of image record `id`:
+/// <dataFolder>/Images/.thumbnails/<ThumbnailFileName(id)>
+std::string ThumbnailFilePath(const std::string& dataFolder, int id);
+
 /// `folder` joined with `name` by the native separator.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
