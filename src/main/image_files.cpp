@@ -16,6 +16,7 @@
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
 #include "db/sql_text.h"
+#include "thumbs/thumbnail_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,8 @@ fs::path FreeOrphanName(const fs::path& folder, const std::string& fileName) {
   }
   return candidate;
 }
+
+void MoveOrphans(const fs::path& images, const std::vector<fs::path>& orphans, TidyReport& report);
 
 }  // namespace
 
@@ -61,6 +64,8 @@ StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataF
   fs::create_directories(fs::path(path).parent_path(), error);  // a failure shows in the write
   if (!writer(path, reason)) {
     RollBack();
+    // The writer may have made the thumbnail before the picture failed.
+    fs::remove(ThumbnailFilePath(dataFolder, record.id), error);
     record.id = 0;
     return StoreOutcome::kFileFailed;
   }
@@ -85,6 +90,7 @@ StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataF
     reason = "Unable to commit the image row";
     RollBack();
     fs::remove(path, error);
+    fs::remove(ThumbnailFilePath(dataFolder, record.id), error);
     record.id = 0;
     return StoreOutcome::kRecordFailed;
   }
@@ -137,9 +143,19 @@ TidyReport TidyImageFolder(const std::string& dataFolder) {
     LogText("Unable to read the Images folder: " + error.message());
     ++report.failures;
   }
-  if (orphans.empty()) return report;
+  MoveOrphans(images, orphans, report);
+  // After the orphans have moved: their thumbnails go with them. A folder
+  // that could not be read whole says nothing about which pictures exist.
+  if (!error) report.thumbnailsRemoved = RemoveThumbnailsWithoutPicture(dataFolder, PictureIdsIn(dataFolder));
+  return report;
+}
 
+namespace {
+
+void MoveOrphans(const fs::path& images, const std::vector<fs::path>& orphans, TidyReport& report) {
+  if (orphans.empty()) return;
   const fs::path orphanFolder = images / kOrphanFolderName;
+  std::error_code error;
   fs::create_directories(orphanFolder, error);
   for (const fs::path& orphan : orphans) {
     const fs::path target = FreeOrphanName(orphanFolder, orphan.filename().string());
@@ -153,7 +169,17 @@ TidyReport TidyImageFolder(const std::string& dataFolder) {
       LogText("Moved the picture without a row '" + orphan.string() + "' to '" + target.string() + "'.");
     }
   }
-  return report;
+}
+
+}  // namespace
+
+bool DeletePictureFiles(const std::string& dataFolder, int id, std::string& reason) {
+  reason.clear();
+  std::error_code error;
+  fs::remove(ImageFilePath(dataFolder, id), error);
+  if (error) reason = "Unable to delete the picture of image " + std::to_string(id) + ": " + error.message();
+  RemoveThumbnail(dataFolder, id);
+  return !error;
 }
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, const std::string& suffix,

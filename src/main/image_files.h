@@ -39,6 +39,7 @@ struct TidyReport {
   int temporariesRemoved = 0;
   int orphansMoved = 0;
   int failures = 0;  ///< files that could not be removed or moved
+  int thumbnailsRemoved = 0;
 };
 
 /// Name of the folder under Images that takes pictures without a row.
@@ -47,10 +48,15 @@ constexpr const char* kOrphanFolderName = "Orphans";
 /// Cleans up after an import a crash cut short: removes the temporary files
 /// of unfinished picture writes from the Images folder and moves pictures
 /// named like a row's picture ("00042.png") whose row does not exist into
-/// Images/Orphans, under a fresh name when that one is taken. No picture of
+/// Images/Orphans, under a fresh name when that one is taken, then removes
+/// the thumbnails whose picture is not in the Images folder. No picture of
 /// the user's is ever deleted. Needs the open catalogue; does nothing
 /// without an Images folder or when the ids cannot be read.
 TidyReport TidyImageFolder(const std::string& dataFolder);
+
+/// Deletes the picture of image `id` and its thumbnail. False, with
+/// `reason`, when the picture was there and could not be deleted.
+bool DeletePictureFiles(const std::string& dataFolder, int id, std::string& reason);
 
 /// The row id a final picture name stands for ("00042.png" gives 42);
 /// 0 for any other name.

@@ -45,6 +45,9 @@
 #include "prefs/preferences_tabbed_dialog.h"
 #include "record/image_import_dialog.h"
 #include "sky/object_catalogue.h"
+#include "thumbs/thumbnail_maker.h"
+#include "thumbs/thumbnail_rules.h"
+#include "thumbs/thumbnails.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
@@ -127,13 +130,15 @@ MainFrame::MainFrame()
   SetFrameIcon();
 
   CreateStatusBar(2, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
-  const int statusWidths[] = {-1, 100};
-  SetStatusWidths(2, statusWidths);
+  ShowBackgroundWork(wxString());
 
   PaintDark(this);
 
   wxWindow* filterPanel = CreateFilterPanel();
+  thumbnails = std::make_unique<CatalogueThumbnails>(wxGetApp().settings.dataFolder);
+  thumbnails->SetProgressHandler([this](long left) { ShowBackgroundWork(ThumbnailsToMakeText(left)); });
   CreateImageList();
+  ShowThumbnailsInList(wxGetApp().settings.view.thumbnailsInList);
   RefreshImageList(false);
   wxWindow* buttonPanel = CreateButtonPanel();
 
@@ -145,6 +150,26 @@ MainFrame::MainFrame()
   // Fitted, but with no minimum size: the user may make the window smaller.
   SetSizer(layout);
   Fit();
+  // Once the window is up: the pass never holds up its first paint.
+  if (!wxGetApp().settings.dataFolder.empty()) CallAfter([this] { thumbnails->StartPass(); });
+}
+
+void MainFrame::ShowThumbnailsInList(bool show) {
+  // The header's sort mark stays on its column as the columns move.
+  const int marked = imageList->ModelColumn(imageList->GetSortIndicator());
+  const bool ascending = imageList->IsAscendingSortIndicator();
+  imageList->ShowThumbnails(show ? &thumbnails->Cache() : nullptr);
+  if (marked >= 0) imageList->ShowSortIndicator(imageList->ListColumn(marked), ascending);
+}
+
+void MainFrame::ShowBackgroundWork(const wxString& text) {
+  // Wide enough for its text, never narrower than it always was.
+  constexpr int kNarrowest = 100;
+  int width = kNarrowest;
+  if (!text.empty() && GetStatusBar()) width = std::max(width, GetStatusBar()->GetTextExtent(text).GetWidth() + 24);
+  const int widths[] = {-1, width};
+  SetStatusWidths(2, widths);
+  SetStatusText(text, 1);
 }
 
 MainFrame::~MainFrame() {
@@ -343,7 +368,7 @@ void MainFrame::RefreshImageList(bool storeFilter) {
   listModel.Load(condition);
   imageList->ShowModelRows();
   // The statement's own order: the remembered sort stays for the next click.
-  imageList->ShowSortIndicator(ImageListModel::kColumnDate, true);
+  imageList->ShowSortIndicator(imageList->ListColumn(ImageListModel::kColumnDate), true);
   SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
   // A filter that matches nothing is no reason for the hint; only a
   // catalogue without rows is.
@@ -447,11 +472,16 @@ bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
   wxBusyCursor busy;
   const bool large =
       picture.IsOk() && static_cast<long long>(picture.GetWidth()) * picture.GetHeight() >= kBackgroundSavePixels;
+  const std::string& dataFolder = wxGetApp().settings.dataFolder;
+  PngSaver savePng = [&](wxImage& image, const std::string& path, std::string& reason) {
+    return large ? SaveInBackground(this, image, path, reason) : SavePngAtomically(image, path, reason);
+  };
+  // The record has its new id by the time the picture is written.
   PictureWriter writer = [&](const std::string& path, std::string& reason) {
-    return large ? SaveInBackground(this, picture, path, reason) : SavePngAtomically(picture, path, reason);
+    return WritePictureWithThumbnail(picture, path, ThumbnailFilePath(dataFolder, record.id), reason, savePng);
   };
   std::string reason;
-  switch (StoreImageWithPicture(record, wxGetApp().settings.dataFolder, writer, reason)) {
+  switch (StoreImageWithPicture(record, dataFolder, writer, reason)) {
     case StoreOutcome::kStored:
       break;
     case StoreOutcome::kRecordFailed:
@@ -640,16 +670,16 @@ void MainFrame::OnDeleteImage(wxCommandEvent&) {
   if (ImageDelete(id) != 0) {
     LogMessage("Unable to delete image record %d; its picture is kept.", id);
   } else {
-    std::error_code error;
-    std::filesystem::remove(ImageFilePath(wxGetApp().settings.dataFolder, id), error);
-    if (error) LogText("Unable to delete the picture of image " + std::to_string(id) + ": " + error.message());
+    std::string reason;
+    if (!DeletePictureFiles(wxGetApp().settings.dataFolder, id, reason)) LogText(reason);
+    thumbnails->PictureDeleted(id);
   }
   RefreshImageList(false);
 }
 
 void MainFrame::OnColumnClick(wxListEvent& event) {
-  const int column = event.GetColumn();
-  if (column < 0 || column >= ImageListModel::kColumnCount) return;
+  const int column = imageList->ModelColumn(event.GetColumn());
+  if (column < 0) return;
   wxBusyCursor busy;
   const bool ascending = !(column == sortColumn && sortAscending);
   // The selection follows its record to wherever the sort puts it.
@@ -657,7 +687,7 @@ void MainFrame::OnColumnClick(wxListEvent& event) {
   listModel.SortByColumn(column, ascending);
   imageList->ShowModelRows();
   SelectImageId(selected);
-  imageList->ShowSortIndicator(column, ascending);
+  imageList->ShowSortIndicator(imageList->ListColumn(column), ascending);
   sortColumn = column;
   sortAscending = ascending;
 }

@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
 
+class CatalogueThumbnails;
 class PreferencesTabbedDialog;
 class wxImage;
 
@@ -55,6 +57,13 @@ class MainFrame : public wxFrame {
   /// The condition the filter controls describe ("" for none); with `store`
   /// their values are copied into the application's settings.
   void BuildFilterClause(std::string& condition, bool store);
+
+  /// Shows or hides the list's first column of thumbnails, as the General
+  /// preferences say.
+  void ShowThumbnailsInList(bool show);
+  /// The catalogue's thumbnails; the list and any other view draw from
+  /// their cache.
+  CatalogueThumbnails& Thumbnails() { return *thumbnails; }
 
   /// Called by the preferences dialog as it closes.
   void ForgetPreferencesDialog() { preferencesDialog = nullptr; }
@@ -123,8 +132,11 @@ class MainFrame : public wxFrame {
   void OnSize(wxSizeEvent& event);
   void OnListContextMenu(wxContextMenuEvent& event);
   void OnExportCatalogue(wxCommandEvent& event);
+  /// Shows the background work left in the status line's second field.
+  void ShowBackgroundWork(const wxString& text);
 
   ImageListModel listModel;
+  std::unique_ptr<CatalogueThumbnails> thumbnails;
   // The last sort by a column click; list refreshes leave it alone.
   int sortColumn = 0;
   bool sortAscending = true;

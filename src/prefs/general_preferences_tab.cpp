@@ -4,9 +4,12 @@
 #include <wx/gbsizer.h>
 
 #include "app/skyfolio_app.h"
+#include "base/log.h"
 #include "base/text_util.h"
+#include "base/version.h"
 #include "controls/form_helpers.h"
 #include "controls/type_ahead.h"
+#include "db/app_settings.h"
 #include "prefs/choice_list_editing.h"
 
 namespace {
@@ -56,6 +59,11 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
   for (int seconds = 1; seconds <= kLongestInterval; ++seconds) intervalChoice->Append(wxString::Format("%d", seconds));
   intervalChoice->SetSelection(IntervalChoiceIndex(settings->slideShowInterval));
 
+  thumbnailsBox = new wxCheckBox(this, wxID_ANY, "Show thumbnails in the list", wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "check");
+  thumbnailsBox->SetForegroundColour(*wxWHITE);
+  thumbnailsBox->SetValue(settings->view.thumbnailsInList);
+
   auto* grid = new wxGridBagSizer(0, 0);
   auto put = [grid](wxWindow* window, int row, int column, int columns) {
     grid->Add(window, wxGBPosition(row, column), wxGBSpan(1, columns), wxALL, 2);
@@ -68,6 +76,7 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
   put(CreateLabel(this, wxString::FromUTF8(settings->dataFolder)), 5, 0, 3);
   put(CreateLabel(this, "Slide show interval (seconds)"), 0, 2, 2);
   put(intervalChoice, 1, 2, 1);
+  put(thumbnailsBox, 2, 2, 2);
   SetSizer(grid);
   grid->SetSizeHints(this);
   Fit();
@@ -75,6 +84,12 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
 
 bool GeneralPreferencesTab::ApplyChanges() {
   settings->slideShowInterval = ParseLeadingInt(intervalChoice->GetValue().utf8_string());
+  if (thumbnailsBox->GetValue() != settings->view.thumbnailsInList) {
+    settings->view.thumbnailsInList = thumbnailsBox->GetValue();
+    if (WriteViewSettings(kIniFileName, settings->view) != 0) {
+      LogText(std::string("Unable to keep the view settings in '") + kIniFileName + "'.");
+    }
+  }
   return true;
 }
 

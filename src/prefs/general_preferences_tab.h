@@ -2,6 +2,7 @@
 /// The General page of the preferences: object types, slideshow interval
 /// and the data folder in use.
 
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
@@ -18,11 +19,14 @@ class GeneralPreferencesTab : public wxPanel {
 
   GeneralPreferencesTab(wxWindow* parent, AppSettings* settings);
 
-  /// Takes over the chosen slideshow interval. Returns true.
+  /// Takes over the chosen slideshow interval and the thumbnail choice (the
+  /// latter kept in the INI file at once, as this workstation's own).
+  /// Returns true.
   bool ApplyChanges();
 
   wxListBox* ObjectTypeList() const { return objectTypeList; }
   wxComboBox* IntervalChoice() const { return intervalChoice; }
+  wxCheckBox* ThumbnailsBox() const { return thumbnailsBox; }
 
  private:
   void OnEditType(wxCommandEvent& event);
@@ -32,6 +36,7 @@ class GeneralPreferencesTab : public wxPanel {
   AppSettings* settings;
   wxListBox* objectTypeList = nullptr;
   wxComboBox* intervalChoice = nullptr;
+  wxCheckBox* thumbnailsBox = nullptr;
 
   wxDECLARE_EVENT_TABLE();
 };

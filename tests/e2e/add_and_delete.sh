@@ -48,7 +48,9 @@ CloseMain run
 ExpectEqual "$(Probe "select concat(id,'|',type,'|',name,'|',keywords) from image where id<>1")" \
   "2|Dark Nebula|Horsehead|narrowband" "the imported row (the last record's values)"
 ExpectEqual "$(identify -format '%m %wx%h' "$picture")" "PNG 64x48" "the stored picture"
-ExpectEqual "$(find "$DATA/Images" -type f | wc -l)" 1 "files in the Images folder"
+ExpectEqual "$(find "$DATA/Images" -maxdepth 1 -type f | wc -l)" 1 "files in the Images folder"
+thumbnail="$DATA/Images/.thumbnails/00002.jpg"
+ExpectEqual "$(identify -format '%m %wx%h' "$thumbnail")" "JPEG 64x48" "the picture's thumbnail"
 
 # Next start: the new row is the last of the list. End selects it, Delete
 # asks, Return says Yes.
@@ -72,4 +74,5 @@ while [ -e "$picture" ]; do
 done
 CloseMain run2
 ExpectEqual "$(Probe "select group_concat(id) from image")" 1 "the rows left"
+[ ! -e "$thumbnail" ] || Fail "the thumbnail is still there after the delete"
 Note "passed"

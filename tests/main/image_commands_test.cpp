@@ -4,6 +4,7 @@
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
 #include "support/thread_refusal.h"
+#include "thumbs/thumbnail_maker.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace fs = std::filesystem;
@@ -171,7 +173,30 @@ TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
   ASSERT_TRUE(LoadPictureQuietly(PictureOf(id), stored, reason)) << reason;
   EXPECT_EQ(stored.GetWidth(), 64);
   EXPECT_EQ(stored.GetHeight(), 48);
-  EXPECT_EQ(FilesIn(Images()).size(), 1u);  // no temporary file left beside it
+  // No temporary file left beside it; the thumbnail has a folder of its own.
+  std::vector<std::string> files = FilesIn(Images());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{".thumbnails", ImageFileName(id)}));
+}
+
+TEST_F(ImageCommands, AnImportMakesTheThumbnailAndADeleteRemovesIt) {
+  OpenFrame();
+  bool imported = false;
+  wxTEST_DIALOG(imported = frame->ImportImageFile(Picture(), false), AnswerRecordDialog(wxID_OK));
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(ListedIds().size(), 1u);
+  const int id = ListedIds()[0];
+  const std::string thumbnail = ThumbnailFilePath(catalogue.DataFolder(), id);
+  wxImage read;
+  ASSERT_EQ(ReadThumbnail(thumbnail, read), ThumbnailRead::kRead);
+  EXPECT_EQ(SizeOf(read), (PixelSize{64, 48}));  // smaller than 320: kept as it is
+  EXPECT_EQ(FilesIn(Images() / ".thumbnails"), std::vector<std::string>{ThumbnailFileName(id)});
+
+  Select(0);
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE),
+                ExpectQuestion("Are you sure you want to delete this image?", wxID_YES));
+  EXPECT_FALSE(fs::exists(PictureOf(id)));
+  EXPECT_FALSE(fs::exists(thumbnail));
 }
 
 TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {

@@ -281,6 +281,18 @@ TEST_F(ExportInProcess, CancelLeavesTheFolderAsItWas) {
   }
 }
 
+TEST_F(ExportInProcess, TheThumbnailFolderStaysOut) {
+  // Thumbnails are made again from the pictures after an import.
+  WriteBytes(ThumbnailFilePath(catalogue.DataFolder(), 1), "thumbnail 1");
+  WriteBytes(fs::path(catalogue.DataFolder()) / "Images" / ".thumbnails" / "unreadable-pictures.txt", "3\n");
+  fs::path out = work.Join("out");
+  ASSERT_EQ(ExportCatalogue(DbHandle(), catalogue.DataFolder(), out.string(), ExportOptions(), summary, errorText), 0)
+      << errorText;
+  EXPECT_FALSE(fs::exists(out / "Images" / ".thumbnails"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out / "Images"), fs::directory_iterator()), 5);
+  EXPECT_TRUE(summary.picturesWithoutRow.empty());
+}
+
 TEST_F(ExportInProcess, PicturesAreLinkedUnlessCopiesAreForced) {
   for (bool forceCopies : {false, true}) {
     fs::path out = work.Join(forceCopies ? "copies" : "links");
