@@ -20,6 +20,7 @@
 #include "record_dialog_bench.h"
 #include "sky_bench.h"
 #include "sql_console_bench.h"
+#include "thumbnail_bench.h"
 #include "viewer_bench.h"
 
 namespace {
@@ -31,6 +32,7 @@ int RunBenchmarks(int argc, char** argv) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
     RegisterSqlConsoleBenchmarks(rows);
+    RegisterThumbnailListBenchmarks(rows);
     // Ten thousand rows, each with its picture, are the export's case.
     if (rows == kBenchCatalogueSizes[0]) RegisterCatalogueExportBenchmarks(rows);
   }
@@ -40,6 +42,7 @@ int RunBenchmarks(int argc, char** argv) {
   RegisterViewerBenchmarks();
   RegisterRecordDialogBenchmarks();
   RegisterImportBenchmarks();
+  RegisterThumbnailBenchmarks();
   RegisterSkyBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
