@@ -16,6 +16,7 @@ namespace {
 // Requests beyond this many are dropped, oldest first: a fast scroll over
 // thousands of rows asks for each, but only the last screen matters.
 constexpr std::size_t kMostRequests = 256;
+constexpr std::size_t kMostMissingRanges = 100000;
 
 std::size_t BytesOf(const wxImage& image) {
   return static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight()) * 3;
@@ -64,7 +65,7 @@ const wxImage* ThumbnailCache::Find(int id) {
     held.splice(held.begin(), held, found->second);
     return &found->second->second;
   }
-  if (missing.count(id) || !pending.insert(id).second) return nullptr;
+  if (missing.Contains(id) || !pending.insert(id).second) return nullptr;
   {
     std::lock_guard<std::mutex> lock(shared->mutex);
     shared->requests.push_back(id);
@@ -83,7 +84,7 @@ const wxImage* ThumbnailCache::Find(int id) {
       shared->requests.clear();
       wxImage image;
       if (ReadThumbnail(ThumbnailFilePath(dataFolder, id), image) != ThumbnailRead::kRead) {
-        missing.insert(id);
+        NoteMissing(id);
         return nullptr;
       }
       Hold(id, std::move(image));
@@ -101,7 +102,7 @@ int ThumbnailCache::AddReadyHandler(std::function<void(int id)> handler) {
 }
 
 void ThumbnailCache::Forget(int id) {
-  missing.erase(id);
+  missing.Remove(id);
   auto found = byId.find(id);
   if (found != byId.end()) {
     bytesHeld -= BytesOf(found->second->second);
@@ -132,6 +133,13 @@ void ThumbnailCache::Hold(int id, wxImage image) {
   }
 }
 
+void ThumbnailCache::NoteMissing(int id) {
+  // Scattered ids make a range each: past the bound they are forgotten and
+  // looked for again, which costs a failed open each.
+  if (missing.RangeCount() >= kMostMissingRanges) missing = IdRanges();
+  missing.Add(id);
+}
+
 void ThumbnailCache::Deliver() {
   std::vector<Shared::Result> results;
   {
@@ -146,10 +154,10 @@ void ThumbnailCache::Deliver() {
         Notify(result.id);
         break;
       case ThumbnailRead::kMissing:
-        missing.insert(result.id);
+        NoteMissing(result.id);
         break;
       case ThumbnailRead::kBroken:
-        missing.insert(result.id);
+        NoteMissing(result.id);
         if (brokenHandler) brokenHandler(result.id);
         break;
     }

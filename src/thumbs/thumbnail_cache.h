@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "thumbs/thumbnail_pass.h"
+#include "thumbs/thumbnail_rules.h"
 
 class ThumbnailCache {
  public:
@@ -58,13 +59,14 @@ class ThumbnailCache {
 
   /// Whether record `id` is known to have no thumbnail file (yet): Find
   /// gives nullptr for it without reading again until it is forgotten.
-  bool KnownMissing(int id) const { return missing.count(id) != 0; }
+  bool KnownMissing(int id) const { return missing.Contains(id); }
   /// Thumbnails asked for and not decoded yet.
   std::size_t Pending() const { return pending.size(); }
 
  private:
   struct Shared;
   void Hold(int id, wxImage image);
+  void NoteMissing(int id);
   void Deliver();
   void Notify(int id);
   static void Run(std::shared_ptr<Shared> shared);
@@ -79,7 +81,9 @@ class ThumbnailCache {
   std::list<std::pair<int, wxImage>> held;
   std::unordered_map<int, std::list<std::pair<int, wxImage>>::iterator> byId;
   std::unordered_set<int> pending;
-  std::unordered_set<int> missing;
+  // As ranges: a catalogue of rows without pictures, scrolled through,
+  // would otherwise hold an entry for each.
+  IdRanges missing;
   std::shared_ptr<Shared> shared;
   std::thread worker;
 };
