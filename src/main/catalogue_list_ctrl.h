@@ -4,6 +4,8 @@
 
 #include <wx/listctrl.h>
 
+#include <functional>
+
 class ImageListModel;
 
 class wxCatalogueListCtrl : public wxListCtrl {
@@ -15,9 +17,22 @@ class wxCatalogueListCtrl : public wxListCtrl {
   /// Shows the model's rows afresh: row count, no selection, repainted.
   void ShowModelRows();
 
+  /// Called as the pointer moves over the rows: the row whose first column
+  /// is under it, else -1 (also when the pointer leaves the list).
+  void SetFirstColumnHoverHandler(std::function<void(long row, const wxPoint& screenPoint)> handler);
+
+  /// Called for the Delete key, which the list then leaves alone.
+  void SetDeleteKeyHandler(std::function<void()> handler);
+
  protected:
   wxString OnGetItemText(long item, long column) const override;
 
  private:
+  void OnRowsMotion(wxMouseEvent& event);
+  /// The child window that draws the rows, below the column headings.
+  wxWindow* RowsWindow() const;
+
   const ImageListModel& model;
+  std::function<void(long row, const wxPoint& screenPoint)> firstColumnHover;
+  std::function<void()> deleteKey;
 };

@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
 
+class CatalogueViews;
 class PreferencesTabbedDialog;
 class wxImage;
 
@@ -41,6 +43,7 @@ class MainFrame : public wxFrame {
     ID_SLIDESHOW = 5028,
     ID_SEARCH = 5029,
     ID_EXPORT_CATALOGUE = 5040,
+    ID_GALLERY = 5041,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -80,6 +83,8 @@ class MainFrame : public wxFrame {
   /// The image list's context menu.
   static wxMenu* CreateListContextMenu();
   const ImageListModel& ListModel() const { return listModel; }
+  /// The list and the gallery, and which of them is shown.
+  CatalogueViews& Views() const { return *views; }
 
   wxComboBox* TypeFilter() const { return typeFilter; }
   wxComboBox* YearFilter() const { return yearFilter; }
@@ -129,6 +134,7 @@ class MainFrame : public wxFrame {
   int sortColumn = 0;
   bool sortAscending = true;
   wxCatalogueListCtrl* imageList = nullptr;
+  std::unique_ptr<CatalogueViews> views;
   wxWindow* emptyHint = nullptr;
   PreferencesTabbedDialog* preferencesDialog = nullptr;
   wxComboBox* typeFilter = nullptr;
