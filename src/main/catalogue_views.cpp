@@ -36,9 +36,15 @@ CatalogueViews::CatalogueViews(wxWindow* frame, wxCatalogueListCtrl* list, const
   thumbnails->SetReadyHandler([this](int id) { gallery->ThumbnailReady(id); });
   list->SetFirstColumnHoverHandler([this](long row, const wxPoint& at) { PointerOnPicture(row, at); });
   list->SetDeleteKeyHandler([this] { PressDelete(); });
+  saveTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Save(); });
 }
 
-CatalogueViews::~CatalogueViews() = default;
+CatalogueViews::~CatalogueViews() {
+  if (saveTimer.IsRunning()) {
+    saveTimer.Stop();
+    Save();
+  }
+}
 
 wxButton* CatalogueViews::CreateGalleryButton(wxWindow* panel, int id, const wxBitmap& icon, int charUnit) {
   wxButton* button = CreateIconButton(panel, id, icon, "Gallery", charUnit);
@@ -92,7 +98,7 @@ void CatalogueViews::SetTileSize(int size) {
   if (size == settings.tileSize) return;
   settings.tileSize = size;
   gallery->SetTileSize(size);
-  Save();
+  saveTimer.StartOnce(kSaveDelayMs);
 }
 
 void CatalogueViews::ShowRows(bool show) {
@@ -117,6 +123,7 @@ void CatalogueViews::SelectInList(long row) {
 }
 
 void CatalogueViews::Activate(long row) {
+  preview->Hide();
   // The list's own activation: the window views or edits the row as for a
   // double click in the list.
   SelectInList(row);
@@ -127,6 +134,7 @@ void CatalogueViews::Activate(long row) {
 }
 
 void CatalogueViews::PressDelete() {
+  preview->Hide();
   auto* button = dynamic_cast<wxButton*>(frame->FindWindow(deleteId));
   wxCommandEvent click(wxEVT_BUTTON, deleteId);
   click.SetEventObject(button ? static_cast<wxWindow*>(button) : frame);
@@ -139,6 +147,7 @@ void CatalogueViews::PointerOnPicture(long row, const wxPoint& screenPoint) {
 }
 
 void CatalogueViews::Save() {
+  saveTimer.Stop();
   if (SaveGalleryView(iniPath, settings) != 0) {
     LogText("Unable to keep the view in '" + iniPath + "'.");
   }

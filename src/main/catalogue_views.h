@@ -5,6 +5,7 @@
 /// gallery's tile size, are this workstation's and kept in its INI file.
 
 #include <wx/gdicmn.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ class CatalogueViews {
   void PointerOnPicture(long row, const wxPoint& screenPoint);
   void Save();
 
+  // A drag of the slider sets many sizes in a row; the last one is kept
+  // once the slider has rested a moment, not each of them.
+  static constexpr int kSaveDelayMs = 500;
+
   wxWindow* frame;
   wxCatalogueListCtrl* list;
   const ImageListModel& model;
@@ -78,4 +83,5 @@ class CatalogueViews {
   std::unique_ptr<HoverPreview> preview;
   wxGalleryCtrl* gallery = nullptr;
   wxSlider* slider = nullptr;
+  wxTimer saveTimer;
 };

@@ -227,21 +227,27 @@ void wxGalleryCtrl::DrawTile(wxDC& dc, std::size_t index, long selected, int top
   }
 }
 
-void wxGalleryCtrl::DrawTiles(wxDC& dc) {
-  dc.SetBackground(wxBrush(kGround));
-  dc.Clear();
+void wxGalleryCtrl::DrawTiles(wxDC& dc, const wxRect& area) {
+  const wxRect client(GetClientSize());
+  const wxRect drawn = area.IsEmpty() ? client : area;
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(kGround));
+  dc.DrawRectangle(drawn);
   dc.SetFont(GetFont());
   const int first = FirstShownRow();
   const TileRange shown = TilesInRows(grid, tileCount, first, PageRows() + 1);
   const long selected = Selection();
   for (std::size_t index = shown.first; index < shown.end; ++index) {
+    // After a scroll the toolkit has moved what stays in view: only the
+    // tiles that came into view are drawn.
+    if (!TileRectInWindow(index).Intersects(drawn)) continue;
     DrawTile(dc, index, selected, first * grid.cellHeight);
   }
 }
 
 void wxGalleryCtrl::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
-  DrawTiles(dc);
+  DrawTiles(dc, GetUpdateRegion().GetBox());
 }
 
 void wxGalleryCtrl::OnSize(wxSizeEvent& event) {

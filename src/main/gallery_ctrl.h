@@ -59,8 +59,9 @@ class wxGalleryCtrl : public wxVScrolledWindow {
   /// Where tile `index` is in the window now (it may be out of view).
   wxRect TileRectInWindow(std::size_t index) const;
 
-  /// Draws what is in view into `dc`, as a paint does.
-  void DrawTiles(wxDC& dc);
+  /// Draws what is in view into `dc`, as a paint does: the tiles that meet
+  /// `area` (window coordinates; empty for the whole window).
+  void DrawTiles(wxDC& dc, const wxRect& area = wxRect());
 
  protected:
   wxCoord OnGetRowHeight(size_t row) const override;

@@ -337,9 +337,11 @@ TEST_F(GalleryView, TheViewAndTileSizeAreKeptInTheIniFile) {
   slider->ProcessWindowEvent(moved);
   EXPECT_EQ(Gallery()->TileSize(), 250);
   EXPECT_EQ(Gallery()->Grid().tileSize, 250);
-  const GalleryViewSettings kept = LoadGalleryView(kIniFileName);
-  EXPECT_TRUE(kept.gallery);
-  EXPECT_EQ(kept.tileSize, 250);
+  // Kept once the slider rests.
+  EXPECT_TRUE(WaitFor([] { return LoadGalleryView(kIniFileName).tileSize == 250; }));
+  EXPECT_TRUE(LoadGalleryView(kIniFileName).gallery);
+  // A size still being dragged when the window closes is kept too.
+  frame->Views().SetTileSize(260);
 
   frame->Destroy();
   frame = nullptr;
@@ -348,8 +350,8 @@ TEST_F(GalleryView, TheViewAndTileSizeAreKeptInTheIniFile) {
   EXPECT_TRUE(frame->Views().GalleryShown());
   EXPECT_TRUE(Gallery()->IsShown());
   EXPECT_FALSE(List()->IsShown());
-  EXPECT_EQ(Gallery()->TileSize(), 250);
-  EXPECT_EQ(frame->Views().TileSizeSlider()->GetValue(), 250);
+  EXPECT_EQ(Gallery()->TileSize(), 260);
+  EXPECT_EQ(frame->Views().TileSizeSlider()->GetValue(), 260);
 
   ASSERT_TRUE(PressButton(frame, MainFrame::ID_GALLERY));
   EXPECT_TRUE(List()->IsShown());
