@@ -13,6 +13,7 @@
 #include "base/program_thread.h"
 #include "bench_catalogue.h"
 #include "catalogue_export_bench.h"
+#include "gallery_bench.h"
 #include "image_store_bench.h"
 #include "import_bench.h"
 #include "main_list_bench.h"
@@ -31,6 +32,7 @@ int RunBenchmarks(int argc, char** argv) {
   for (int rows : kBenchCatalogueSizes) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
+    RegisterGalleryBenchmarks(rows);
     RegisterSqlConsoleBenchmarks(rows);
     RegisterThumbnailListBenchmarks(rows);
     // Ten thousand rows, each with its picture, are the export's case.

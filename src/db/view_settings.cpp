@@ -33,6 +33,10 @@ int WriteViewSettings(const std::string& iniPath, const ViewSettings& settings) 
   const char* view = settings.view == CatalogueView::kGallery ? kGalleryName : kListName;
   int failed = WriteIniValue(iniPath, kViewSection, kViewKey, view);
   failed |= WriteIniValue(iniPath, kViewSection, kTileSizeKey, std::to_string(ClampTileSize(settings.tileSize)));
-  failed |= WriteIniValue(iniPath, kViewSection, kThumbnailsKey, settings.thumbnailsInList ? "1" : "0");
+  failed |= WriteThumbnailsInList(iniPath, settings.thumbnailsInList);
   return failed;
+}
+
+int WriteThumbnailsInList(const std::string& iniPath, bool show) {
+  return WriteIniValue(iniPath, kViewSection, kThumbnailsKey, show ? "1" : "0");
 }

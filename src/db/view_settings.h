@@ -39,3 +39,7 @@ ViewSettings ReadViewSettings(IniFile& ini);
 /// Writes all three values into the INI file at `iniPath`, every other line
 /// kept. 1 when it could not be written, else 0.
 int WriteViewSettings(const std::string& iniPath, const ViewSettings& settings);
+
+/// Writes only whether the list shows thumbnails, every other line kept.
+/// 1 when it could not be written, else 0.
+int WriteThumbnailsInList(const std::string& iniPath, bool show);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include <functional>
 
 class ImageListModel;
 class ThumbnailCache;
@@ -44,6 +45,13 @@ class wxCatalogueListCtrl : public wxListCtrl {
   /// its thumbnail is decoded. -1 without thumbnails.
   int OnGetItemImage(long item) const override;
 
+  /// Called as the pointer moves over the rows: the row whose first column
+  /// is under it, else -1 (also when the pointer leaves the list).
+  void SetFirstColumnHoverHandler(std::function<void(long row, const wxPoint& screenPoint)> handler);
+
+  /// Called for the Delete key, which the list then leaves alone.
+  void SetDeleteKeyHandler(std::function<void()> handler);
+
  protected:
   wxString OnGetItemText(long item, long column) const override;
 
@@ -51,6 +59,9 @@ class wxCatalogueListCtrl : public wxListCtrl {
   /// Repaints the rows on screen that show record `id`.
   void ThumbnailReady(int id);
   int SlotFor(int id) const;
+  void OnRowsMotion(wxMouseEvent& event);
+  /// The child window that draws the rows, below the column headings.
+  wxWindow* RowsWindow() const;
 
   const ImageListModel& model;
   ThumbnailCache* thumbnails = nullptr;
@@ -63,4 +74,6 @@ class wxCatalogueListCtrl : public wxListCtrl {
   mutable std::unordered_map<int, std::list<int>::iterator> orderOfId;
   // Slots whose thumbnail was made again since: reused first.
   mutable std::vector<int> freeSlots;
+  std::function<void(long row, const wxPoint& screenPoint)> firstColumnHover;
+  std::function<void()> deleteKey;
 };

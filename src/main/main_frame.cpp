@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -40,7 +41,9 @@
 #include "main/about_dialog.h"
 #include "main/catalogue_export_command.h"
 #include "main/catalogue_list_ctrl.h"
+#include "main/catalogue_views.h"
 #include "main/filter_controls.h"
+#include "main/gallery_ctrl.h"
 #include "main/image_files.h"
 #include "prefs/preferences_tabbed_dialog.h"
 #include "record/image_import_dialog.h"
@@ -139,17 +142,22 @@ MainFrame::MainFrame()
   thumbnails->SetProgressHandler([this](long left) { ShowBackgroundWork(ThumbnailsToMakeText(left)); });
   CreateImageList();
   ShowThumbnailsInList(wxGetApp().settings.view.thumbnailsInList);
+  views = std::make_unique<CatalogueViews>(this, imageList, listModel, thumbnails->Cache(),
+                                           wxGetApp().settings.dataFolder, ID_DELETE_IMAGE, kIniFileName);
+  views->Gallery()->Bind(wxEVT_DROP_FILES, &MainFrame::OnDropFiles, this);
   RefreshImageList(false);
   wxWindow* buttonPanel = CreateButtonPanel();
 
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(filterPanel, 0, 0, 0);
   layout->Add(imageList, 1, wxEXPAND, 0);
+  layout->Add(views->Gallery(), 1, wxEXPAND, 0);
   layout->Add(emptyHint, 1, wxEXPAND, 0);
   layout->Add(buttonPanel, 0, wxEXPAND, 0);
   // Fitted, but with no minimum size: the user may make the window smaller.
   SetSizer(layout);
   Fit();
+  views->ShowSavedView();
   // Once the window is up: the pass never holds up its first paint.
   if (!wxGetApp().settings.dataFolder.empty()) CallAfter([this] { thumbnails->StartPass(); });
 }
@@ -303,7 +311,7 @@ void MainFrame::CreateImageList() {
 void MainFrame::ShowEmptyHint(bool show) {
   if (emptyHint->IsShown() == show) return;
   emptyHint->Show(show);
-  imageList->Show(!show);
+  views->ShowRows(!show);
   Layout();
 }
 
@@ -318,13 +326,16 @@ wxWindow* MainFrame::CreateButtonPanel() {
       CreateIconButton(panel, ID_DELETE_IMAGE, icons.minus, "Delete the selected image", wxGetApp().charUnit);
   wxButton* slideshow =
       CreateTextButton(panel, ID_SLIDESHOW, "Slideshow", "Start a slideshow of the currently listed images");
+  wxButton* gallery = views->CreateGalleryButton(panel, ID_GALLERY, icons.gallery, wxGetApp().charUnit);
+  wxSlider* tileSize = views->CreateTileSizeSlider(panel, wxGetApp().charUnit);
   wxButton* preferences =
       CreateIconButton(panel, ID_PREFERENCES, icons.preferences, "Preferences and settings", wxGetApp().charUnit);
   wxButton* about = CreateIconButton(panel, ID_ABOUT, icons.about, "About", wxGetApp().charUnit);
   wxButton* manual = CreateIconButton(panel, ID_USER_MANUAL, icons.help, "User manual", wxGetApp().charUnit);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton* button : {add, paste, remove, slideshow}) row->Add(button, 0, wxALL, 2);
+  for (wxButton* button : {add, paste, remove, slideshow, gallery}) row->Add(button, 0, wxALL, 2);
+  row->Add(tileSize, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
   row->AddStretchSpacer(1);
   // The spacer before them already holds these to the right; a horizontal
   // alignment flag in a horizontal row would only be ignored.
@@ -367,6 +378,7 @@ void MainFrame::RefreshImageList(bool storeFilter) {
   // A failed statement leaves the model empty, which the count then says.
   listModel.Load(condition);
   imageList->ShowModelRows();
+  views->ShowModelRows();
   // The statement's own order: the remembered sort stays for the next click.
   imageList->ShowSortIndicator(imageList->ListColumn(ImageListModel::kColumnDate), true);
   SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
@@ -518,6 +530,7 @@ void MainFrame::SelectImageId(int id) {
       imageList->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
       imageList->EnsureVisible(item);
+      views->ShowSelection();
       return;
     }
   }
@@ -686,6 +699,7 @@ void MainFrame::OnColumnClick(wxListEvent& event) {
   const int selected = SelectedImageId();
   listModel.SortByColumn(column, ascending);
   imageList->ShowModelRows();
+  views->ShowModelRows();
   SelectImageId(selected);
   imageList->ShowSortIndicator(imageList->ListColumn(column), ascending);
   sortColumn = column;
@@ -717,7 +731,7 @@ wxMenu* MainFrame::CreateListContextMenu() {
 void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
   // Only the list offers a menu; the filter fields keep their own.
   for (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window; window = window->GetParent()) {
-    if (window == imageList) {
+    if (window == imageList || window == views->Gallery()) {
       std::unique_ptr<wxMenu> menu(CreateListContextMenu());
       PopupMenu(menu.get());
       return;

@@ -16,6 +16,7 @@
 #include "main/image_list_model.h"
 
 class CatalogueThumbnails;
+class CatalogueViews;
 class PreferencesTabbedDialog;
 class wxImage;
 
@@ -43,6 +44,7 @@ class MainFrame : public wxFrame {
     ID_SLIDESHOW = 5028,
     ID_SEARCH = 5029,
     ID_EXPORT_CATALOGUE = 5040,
+    ID_GALLERY = 5041,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -89,6 +91,8 @@ class MainFrame : public wxFrame {
   /// The image list's context menu.
   static wxMenu* CreateListContextMenu();
   const ImageListModel& ListModel() const { return listModel; }
+  /// The list and the gallery, and which of them is shown.
+  CatalogueViews& Views() const { return *views; }
 
   wxComboBox* TypeFilter() const { return typeFilter; }
   wxComboBox* YearFilter() const { return yearFilter; }
@@ -141,6 +145,7 @@ class MainFrame : public wxFrame {
   int sortColumn = 0;
   bool sortAscending = true;
   wxCatalogueListCtrl* imageList = nullptr;
+  std::unique_ptr<CatalogueViews> views;
   wxWindow* emptyHint = nullptr;
   PreferencesTabbedDialog* preferencesDialog = nullptr;
   wxComboBox* typeFilter = nullptr;

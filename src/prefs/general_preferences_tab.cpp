@@ -86,7 +86,8 @@ bool GeneralPreferencesTab::ApplyChanges() {
   settings->slideShowInterval = ParseLeadingInt(intervalChoice->GetValue().utf8_string());
   if (thumbnailsBox->GetValue() != settings->view.thumbnailsInList) {
     settings->view.thumbnailsInList = thumbnailsBox->GetValue();
-    if (WriteViewSettings(kIniFileName, settings->view) != 0) {
+    // Only this key: the gallery keeps the view and tile size itself.
+    if (WriteThumbnailsInList(kIniFileName, settings->view.thumbnailsInList) != 0) {
       LogText(std::string("Unable to keep the view settings in '") + kIniFileName + "'.");
     }
   }

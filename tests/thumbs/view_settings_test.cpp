@@ -50,6 +50,16 @@ TEST(ViewSettings, WrittenValuesAreReadBackAndTheOtherLinesKept) {
   EXPECT_TRUE(ReadFrom(path).thumbnailsInList);
 }
 
+// The preferences write the thumbnail box alone: the gallery keeps the view
+// and the tile size, which a stale copy must not overwrite.
+TEST(ViewSettings, TheThumbnailSettingIsWrittenAlone) {
+  TempFolder folder;
+  const std::string path = folder.Join("Skyfolio.ini");
+  Write(path, "[VIEW]\nView=gallery\nTileSize=250\n");
+  ASSERT_EQ(WriteThumbnailsInList(path, false), 0);
+  EXPECT_EQ(ReadWholeFile(path), "[VIEW]\nView=gallery\nTileSize=250\nThumbnails=0\n");
+}
+
 TEST(ViewSettings, ValuesOutOfRangeOrUnknownTakeTheNearestOrTheDefault) {
   const struct {
     const char* lines;

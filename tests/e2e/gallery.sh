@@ -1,0 +1,111 @@
+# Two pictures added through the Add button's file dialog, then the Gallery
+# button: the tiles show both pictures (their colours on the screen), and
+# Enter on the selected tile opens the viewer on that picture.
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+ParseArguments "$@"
+RequireDisplay
+MakeWorkingFolder
+
+# Pixels of COLOUR (near enough) in a screenshot of window WINDOW.
+CountColour() {
+  local window=$1 colour=$2 shot
+  shot="$WORK/shot-$RANDOM.png"
+  import -window "$window" "$shot" || Fail "cannot take a screenshot of window $window"
+  convert "$shot" -fuzz 12% -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:round(mean*w*h)]' info:
+}
+
+readonly kRed='rgb(220,40,40)'
+readonly kBlue='rgb(40,60,230)'
+convert -size 400x300 "xc:$kRed" "$WORK/red picture.png" || Fail "cannot generate the red picture"
+convert -size 300x400 "xc:$kBlue" "$WORK/blue picture.png" || Fail "cannot generate the blue picture"
+# The record dialog takes the date from the file: the blue one is the newer.
+touch -d '2023-05-01 12:00' "$WORK/red picture.png"
+touch -d '2024-06-01 12:00' "$WORK/blue picture.png"
+Probe "insert into image(captureDate,type,name,constellation,keywords,favorite) values
+  ('2020-01-15','Dark Nebula','Horsehead','Ori','narrowband','N')"
+
+StartMain run
+eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW")"
+
+# AddPicture FILE: into the list, Tab to the Add button, pressed with SHIFT
+# (the record dialog starts from the last record, so Ok is all it needs).
+AddPicture() {
+  local file=$1 chooser record
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 || Fail "cannot click into the list"
+  sleep 0.5
+  xdotool key --clearmodifiers Tab || Fail "cannot move to the Add button"
+  sleep 0.3
+  xdotool keydown space keydown shift keyup space keyup shift || Fail "cannot press Add"
+  chooser=$(WaitForWindow "$STARTED_PID" '^Choose an image to import$' 30)
+  xdotool windowfocus --sync "$chooser" 2> /dev/null || true
+  xdotool key --clearmodifiers ctrl+l
+  sleep 0.5
+  xdotool type --delay 20 "$file"
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  record=$(WaitForWindow "$STARTED_PID" '^Import new image$' 30)
+  AnswerWithReturn "$STARTED_PID" "$record"
+}
+
+AddPicture "$WORK/red picture.png"
+deadline=$((SECONDS + 30))
+until [ -f "$DATA/Images/00002.png" ]; do
+  [ "$SECONDS" -le "$deadline" ] || Fail "no picture 2 after the first import"
+  sleep 0.2
+done
+AddPicture "$WORK/blue picture.png"
+deadline=$((SECONDS + 30))
+until [ -f "$DATA/Images/00003.png" ]; do
+  [ "$SECONDS" -le "$deadline" ] || Fail "no picture 3 after the second import"
+  sleep 0.2
+done
+CloseMain run
+ExpectEqual "$(Probe "select group_concat(id order by captureDate) from image")" "1,2,3" "the rows in date order"
+# The viewer's title ends with the name and the date of the newest picture.
+title=$(Probe "select concat(name,' - ',captureDate) from image where id=3")
+
+# Thumbnails beside the stored pictures, as the program keeps them.
+mkdir -p "$DATA/Images/.thumbnails"
+for id in 00002 00003; do
+  [ -f "$DATA/Images/.thumbnails/$id.jpg" ] ||
+    convert "$DATA/Images/$id.png" -resize 320x320 -quality 85 "$DATA/Images/.thumbnails/$id.jpg" ||
+    Fail "cannot make thumbnail $id"
+done
+
+StartMain run2
+eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW")"
+sleep 0.5
+[ "$(CountColour "$MAIN_WINDOW" "$kRed")" -lt 100 ] || Fail "the list shows the red picture already"
+
+# Into the list, then Tab past Add, Paste, Delete and Slideshow to the
+# Gallery button.
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+sleep 0.3
+xdotool key --clearmodifiers --delay 100 Tab Tab Tab Tab Tab space || Fail "cannot press Gallery"
+sleep 1
+red=$(CountColour "$MAIN_WINDOW" "$kRed")
+blue=$(CountColour "$MAIN_WINDOW" "$kBlue")
+Note "gallery shows $red red and $blue blue pixels"
+# A tile of the default size shows a picture well over 60×60 pixels.
+[ "$red" -ge 3600 ] || Fail "the gallery does not show the red picture ($red pixels)"
+[ "$blue" -ge 3600 ] || Fail "the gallery does not show the blue picture ($blue pixels)"
+
+# The pointer off the tiles, the last tile selected, Enter.
+xdotool mousemove --sync $((X + WIDTH - 3)) $((Y + 60))
+xdotool key --clearmodifiers End
+sleep 0.3
+xdotool key --clearmodifiers Return
+viewer=$(WaitForWindow "$STARTED_PID" "^(.* - )?${title//./\\.}\$" 30)
+Note "viewer $viewer is up"
+sleep 1
+[ "$(CountColour "$viewer" "$kBlue")" -ge 10000 ] || Fail "the viewer does not show the blue picture"
+[ "$(CountColour "$viewer" "$kRed")" -lt 100 ] || Fail "the viewer shows the red picture"
+CloseWindow "$viewer"
+sleep 0.5
+CloseMain run2
+ExpectEqual "$(sed -n '/^\[VIEW\]$/,/^\[/p' "$WORK/Skyfolio.ini" | grep '^View=')" "View=gallery" "the view kept in the INI file"
+ExpectNoMessageBox run
+ExpectNoMessageBox run2
+Note "passed"
