@@ -1,0 +1,60 @@
+#pragma once
+/// FITS pictures as astrophotographers' processing programs write them: the
+/// first image with data in the file (primary or extension, tile-compressed
+/// too), mono, three planes of colour or a one-shot-colour mosaic.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The header keywords of a picture, by name (upper case), each value as
+/// the header writes it with a string's quotes and outer blanks removed.
+/// The primary header's keywords are there too, unless the image's own
+/// header gives the same keyword.
+using FitsHeader = std::map<std::string, std::string>;
+
+/// The biggest picture the program takes, in pixels, and the longest side.
+constexpr std::int64_t kFitsMaxPixels = std::int64_t{1} << 27;
+constexpr std::int64_t kFitsMaxAxis = 65535;
+
+/// A picture's pixels as read, kept compact: each pixel of each plane a
+/// 16-bit level q, where the file's value is `offset + scale * q`. For 8-
+/// and 16-bit integer files the levels are the file's own values; other
+/// files are spread over their range of finite values, levels 1 to 65535,
+/// and level 0 is a pixel with no value (NaN or infinite).
+struct FitsPicture {
+  int width = 0;
+  int height = 0;
+  int planes = 0;  ///< 1 (mono) or 3 (red, green, blue)
+  /// Plane after plane, each top row first, left to right.
+  std::vector<std::uint16_t> levels;
+  double offset = 0;
+  double scale = 1;
+  /// The levels of the darkest and the brightest value the file's kind of
+  /// data can hold when shown as it is: the range of an integer type, else
+  /// 0 to 1 when the values lie there, else the values' own range.
+  std::uint16_t plainBlack = 0;
+  std::uint16_t plainWhite = 65535;
+
+  const std::uint16_t* Plane(int plane) const {
+    return levels.data() + static_cast<std::size_t>(plane) * static_cast<std::size_t>(width) * height;
+  }
+};
+
+/// Whether `path` is named as a FITS file: .fit, .fits, .fts or .fz, any
+/// case.
+bool IsFitsFileName(std::string_view path);
+
+/// Reads the picture of the FITS file at `path` (UTF-8; the name is taken
+/// as it is, never as cfitsio's extended syntax). False with `reason` (the
+/// library's own words included) when the file cannot be read, holds no
+/// image, or one too large or larger than the file; `picture` is then empty.
+/// Never throws.
+bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string& reason);
+
+/// The header keywords of the picture in the file at `path` (see
+/// FitsHeader). Nothing when the file cannot be read or holds no image.
+std::optional<FitsHeader> ReadFitsHeader(const std::string& path);
