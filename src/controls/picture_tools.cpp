@@ -84,9 +84,38 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
+wxImage StretchedFitsImage(const FitsPicture& picture, FitsStretch stretch) {
+  const std::size_t bytes = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3;
+  if (bytes == 0) return wxImage();
+  // The picture takes the buffer over and frees it with free().
+  auto* rgb = static_cast<unsigned char*>(std::malloc(bytes));
+  if (!rgb) return wxImage();
+  StretchToRgb(picture, stretch, rgb);
+  return wxImage(picture.width, picture.height, rgb, false);
+}
+
+bool LoadFitsQuietly(const std::string& path, wxImage& image, std::shared_ptr<const FitsPicture>& original,
+                     std::string& reason) {
+  image = wxImage();
+  original.reset();
+  auto picture = std::make_shared<FitsPicture>();
+  if (!ReadFitsPicture(path, *picture, reason)) return false;
+  image = StretchedFitsImage(*picture, FitsStretch::kLinked);
+  if (!image.IsOk()) {
+    reason = "No memory to show the FITS file '" + path + "'";
+    return false;
+  }
+  original = std::move(picture);
+  return true;
+}
+
 bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& reason) {
   image = wxImage();
   reason.clear();
+  if (IsFitsFileName(path)) {
+    std::shared_ptr<const FitsPicture> original;
+    return LoadFitsQuietly(path, image, original, reason);
+  }
   CollectingLog collected;
   bool loaded = false;
   {
@@ -122,18 +151,24 @@ PendingPicture::~PendingPicture() {
 
 PendingPicture::Outcome PendingPicture::Decode(const std::string& path) {
   Outcome outcome;
-  outcome.loaded = LoadPictureQuietly(path, outcome.image, outcome.reason);
+  if (IsFitsFileName(path)) {
+    outcome.loaded = LoadFitsQuietly(path, outcome.image, outcome.original, outcome.reason);
+  } else {
+    outcome.loaded = LoadPictureQuietly(path, outcome.image, outcome.reason);
+  }
   return outcome;
 }
 
-bool PendingPicture::Take(wxImage& image, std::string& reason) {
+bool PendingPicture::Take(wxImage& image, std::string& reason, std::shared_ptr<const FitsPicture>* original) {
   image = wxImage();
+  if (original) original->reset();
   if (!decoding.valid()) {
     reason = "The picture '" + path + "' was taken already";
     return false;
   }
   Outcome outcome = decoding.get();
   image = outcome.image;
+  if (original) *original = std::move(outcome.original);
   reason = std::move(outcome.reason);
   return outcome.loaded;
 }
