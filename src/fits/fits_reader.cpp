@@ -9,10 +9,18 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 #include "base/text_util.h"
 
 namespace {
+
+/// cfitsio attaches a second open of a file to the first one's buffers and
+/// position, which two threads must not use at once.
+std::mutex& LibraryTurn() {
+  static std::mutex turn;
+  return turn;
+}
 
 /// Closes the file on every path out.
 struct FitsCloser {
@@ -138,6 +146,11 @@ bool FindImage(fitsfile* file, ImageLayout& layout, FitsHeader& header, std::str
     if (status != 0) {
       reason = LibraryReason(status);
       return false;
+    }
+    // A compressed image's own header is a table's: its sizes are the
+    // image's only as the library reports them.
+    for (int axis = 0; axis < std::min(layout.axes, 9); ++axis) {
+      header["NAXIS" + std::to_string(axis + 1)] = std::to_string(layout.size[axis]);
     }
     return true;
   }
@@ -278,13 +291,6 @@ void Demosaic(const std::vector<std::uint16_t>& mosaic, int width, int height, c
   }
 }
 
-void FlipRows(std::uint16_t* plane, int width, int height) {
-  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-    std::swap_ranges(plane + static_cast<std::size_t>(top) * width, plane + static_cast<std::size_t>(top + 1) * width,
-                     plane + static_cast<std::size_t>(bottom) * width);
-  }
-}
-
 std::uint16_t LevelOf(double value, double offset, double scale) {
   const double level = std::round((value - offset) / scale);
   return static_cast<std::uint16_t>(std::clamp(level, 0.0, 65535.0));
@@ -300,19 +306,25 @@ bool ReadLevels(fitsfile* file, const ImageLayout& layout, int planes, FitsPictu
   picture.levels.assign(static_cast<std::size_t>(perPlane * planes), 0);
   int status = 0;
   LONGLONG first[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  auto rowStart = [&](int plane, long long row) { return picture.levels.data() + plane * perPlane + row * width; };
   const int type = layout.equivalentType;
   if (type == BYTE_IMG || type == USHORT_IMG || type == SHORT_IMG) {
     for (int plane = 0; plane < planes; ++plane) {
       first[2] = plane + 1;
-      std::uint16_t* target = picture.levels.data() + plane * perPlane;
-      if (type == SHORT_IMG) {
-        // Signed values become levels by moving them up by 32768, which
-        // flips the top bit of the two's complement.
-        auto* signedTarget = reinterpret_cast<short*>(target);
-        fits_read_pixll(file, TSHORT, first, perPlane, nullptr, signedTarget, nullptr, &status);
-        for (long long index = 0; index < perPlane; ++index) target[index] ^= 0x8000u;
-      } else {
-        fits_read_pixll(file, TUSHORT, first, perPlane, nullptr, target, nullptr, &status);
+      const long long rowsPerRead = height;
+      for (long long row = 0; row < height && status == 0; row += rowsPerRead) {
+        first[1] = row + 1;
+        std::uint16_t* target = rowStart(plane, row);
+        const long long count = rowsPerRead * width;
+        if (type == SHORT_IMG) {
+          // Signed values become levels by moving them up by 32768, which
+          // flips the top bit of the two's complement.
+          auto* signedTarget = reinterpret_cast<short*>(target);
+          fits_read_pixll(file, TSHORT, first, count, nullptr, signedTarget, nullptr, &status);
+          for (long long index = 0; index < count; ++index) target[index] ^= 0x8000u;
+        } else {
+          fits_read_pixll(file, TUSHORT, first, count, nullptr, target, nullptr, &status);
+        }
       }
       if (status != 0) {
         reason = LibraryReason(status);
@@ -330,7 +342,8 @@ bool ReadLevels(fitsfile* file, const ImageLayout& layout, int planes, FitsPictu
   // doubles.
   const long long rowsPerChunk = std::max(1LL, (1LL << 20) / width);
   std::vector<double> chunk(static_cast<std::size_t>(std::min(height, rowsPerChunk) * width));
-  auto forEachChunk = [&](auto&& take) {
+  // `take(plane, row, values)`: each row of each chunk, in the order read.
+  auto forEachRow = [&](auto&& take) {
     for (int plane = 0; plane < planes; ++plane) {
       for (long long row = 0; row < height; row += rowsPerChunk) {
         const long long rows = std::min(rowsPerChunk, height - row);
@@ -338,16 +351,17 @@ bool ReadLevels(fitsfile* file, const ImageLayout& layout, int planes, FitsPictu
         first[2] = plane + 1;
         fits_read_pixll(file, TDOUBLE, first, rows * width, nullptr, chunk.data(), nullptr, &status);
         if (status != 0) return false;
-        take(plane * perPlane + row * width, rows * width);
+        for (long long inChunk = 0; inChunk < rows; ++inChunk)
+          take(plane, row + inChunk, chunk.data() + inChunk * width);
       }
     }
     return true;
   };
   double low = std::numeric_limits<double>::infinity();
   double high = -std::numeric_limits<double>::infinity();
-  const bool ranged = forEachChunk([&](long long, long long count) {
-    for (long long index = 0; index < count; ++index) {
-      const double value = chunk[index];
+  const bool ranged = forEachRow([&](int, long long, const double* values) {
+    for (long long index = 0; index < width; ++index) {
+      const double value = values[index];
       if (!std::isfinite(value)) continue;
       low = std::min(low, value);
       high = std::max(high, value);
@@ -369,10 +383,10 @@ bool ReadLevels(fitsfile* file, const ImageLayout& layout, int planes, FitsPictu
   const double scale = high > low ? (high - low) / 65534.0 : 1.0;
   const double offset = low - scale;
   const double toLevel = 1.0 / scale;
-  const bool spread = forEachChunk([&](long long start, long long count) {
-    std::uint16_t* target = picture.levels.data() + start;
-    for (long long index = 0; index < count; ++index) {
-      const double value = chunk[index];
+  const bool spread = forEachRow([&](int plane, long long row, const double* values) {
+    std::uint16_t* target = rowStart(plane, row);
+    for (long long index = 0; index < width; ++index) {
+      const double value = values[index];
       target[index] = std::isfinite(value) ? static_cast<std::uint16_t>(1.0 + std::round((value - low) * toLevel)) : 0;
     }
   });
@@ -405,14 +419,23 @@ bool IsFitsFileName(std::string_view path) {
   return false;
 }
 
-bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string& reason) {
+bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string& reason,
+                     const std::function<void(const std::optional<FitsHeader>&)>& headerRead) {
   picture = FitsPicture();
   reason.clear();
+  bool headerGiven = false;
+  auto giveHeader = [&](const std::optional<FitsHeader>& header) {
+    if (headerGiven || !headerRead) return;
+    headerGiven = true;
+    headerRead(header);
+  };
   auto refuse = [&](const std::string& why) {
     picture = FitsPicture();
     reason = "Cannot read the FITS file '" + path + "': " + why;
+    giveHeader(std::nullopt);
     return false;
   };
+  std::lock_guard<std::mutex> turn(LibraryTurn());
   int status = 0;
   FitsFile file = OpenFits(path, status);
   if (!file) return refuse(LibraryReason(status));
@@ -420,6 +443,7 @@ bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string&
   FitsHeader header;
   std::string why;
   if (!FindImage(file.get(), layout, header, why)) return refuse(why);
+  giveHeader(header);
   if (!SizeIsAcceptable(file.get(), layout, path, why)) return refuse(why);
 
   const int width = static_cast<int>(layout.size[0]);
@@ -430,9 +454,13 @@ bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string&
   picture.width = width;
   picture.height = height;
   picture.planes = planes;
+  // Row 1 is the bottom row unless the file says otherwise. The rows stay
+  // as stored (a mosaic's pattern counts them so); the picture is turned
+  // where it is shown, at no cost of its own.
+  picture.bottomUp = !HeaderSays(header, "ROWORDER", "TOP-DOWN");
+  const auto sites = planes == 1 && width >= 2 && height >= 2 ? BayerSites(header) : std::nullopt;
   try {
     if (!ReadLevels(file.get(), layout, planes, picture, why)) return refuse(why);
-    const auto sites = planes == 1 && width >= 2 && height >= 2 ? BayerSites(header) : std::nullopt;
     if (sites) {
       std::vector<std::uint16_t> colour;
       Demosaic(picture.levels, width, height, *sites, static_cast<int>(HeaderWhole(header, "XBAYROFF")),
@@ -443,16 +471,11 @@ bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string&
   } catch (const std::bad_alloc&) {
     return refuse("not enough memory for the picture");
   }
-  // Row 1 is the bottom row unless the file says otherwise.
-  if (!HeaderSays(header, "ROWORDER", "TOP-DOWN")) {
-    for (int plane = 0; plane < picture.planes; ++plane) {
-      FlipRows(picture.levels.data() + static_cast<std::size_t>(plane) * width * height, width, height);
-    }
-  }
   return true;
 }
 
 std::optional<FitsHeader> ReadFitsHeader(const std::string& path) {
+  std::lock_guard<std::mutex> turn(LibraryTurn());
   int status = 0;
   FitsFile file = OpenFits(path, status);
   if (!file) {

@@ -4,6 +4,7 @@
 /// too), mono, three planes of colour or a one-shot-colour mosaic.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,8 +30,12 @@ struct FitsPicture {
   int width = 0;
   int height = 0;
   int planes = 0;  ///< 1 (mono) or 3 (red, green, blue)
-  /// Plane after plane, each top row first, left to right.
+  /// Plane after plane, each row by row as the file stores them, left to
+  /// right; see Row for the picture's own rows.
   std::vector<std::uint16_t> levels;
+  /// Whether the file's first row is the picture's bottom row (the FITS
+  /// default, unless ROWORDER says TOP-DOWN).
+  bool bottomUp = true;
   double offset = 0;
   double scale = 1;
   /// The levels of the darkest and the brightest value the file's kind of
@@ -42,6 +47,10 @@ struct FitsPicture {
   const std::uint16_t* Plane(int plane) const {
     return levels.data() + static_cast<std::size_t>(plane) * static_cast<std::size_t>(width) * height;
   }
+  /// The picture's row `y`, counted from the top.
+  const std::uint16_t* Row(int plane, int y) const {
+    return Plane(plane) + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width;
+  }
 };
 
 /// Whether `path` is named as a FITS file: .fit, .fits, .fts or .fz, any
@@ -52,8 +61,14 @@ bool IsFitsFileName(std::string_view path);
 /// as it is, never as cfitsio's extended syntax). False with `reason` (the
 /// library's own words included) when the file cannot be read, holds no
 /// image, or one too large or larger than the file; `picture` is then empty.
-/// Never throws.
-bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string& reason);
+/// `headerRead`, when given, gets the header as soon as it is read, before
+/// the pixels (nothing when there is no image to read). Never throws.
+///
+/// cfitsio shares one open file between everyone who opens the same name,
+/// so the reads of this module take turns: another thread wanting the
+/// header of the file being read should take it from `headerRead`.
+bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string& reason,
+                     const std::function<void(const std::optional<FitsHeader>&)>& headerRead = {});
 
 /// The header keywords of the picture in the file at `path` (see
 /// FitsHeader). Nothing when the file cannot be read or holds no image.

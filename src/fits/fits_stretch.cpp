@@ -6,9 +6,10 @@
 namespace {
 
 constexpr std::size_t kLevels = 65536;
-/// About this many pixels of each plane are counted: enough for a median
-/// steady to a level, a small part of a large picture.
-constexpr std::size_t kSamplePixels = std::size_t{1} << 21;
+/// About this many pixels of each plane are counted, in whole rows spread
+/// over the picture: enough for a median steady to a level, a small part of
+/// a large picture, read as it lies in memory.
+constexpr std::size_t kSamplePixels = std::size_t{1} << 20;
 constexpr double kShadowClip = -2.8;
 constexpr double kMadToSigma = 1.4826;
 constexpr double kTargetBackground = 0.25;
@@ -25,13 +26,17 @@ double MedianLevel(const std::vector<std::uint64_t>& counts, std::uint64_t total
 }
 
 void CountSample(const FitsPicture& picture, int plane, std::vector<std::uint64_t>& counts) {
-  const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
-  // An odd step, so the sample does not fall on the same columns of each
-  // row or on one colour of a mosaic's pattern.
-  std::size_t step = std::max<std::size_t>(1, pixels / kSamplePixels);
+  const std::size_t width = static_cast<std::size_t>(picture.width);
+  const std::size_t height = static_cast<std::size_t>(picture.height);
+  // An odd step, so a mosaic's pattern or a line pattern of the sensor
+  // does not keep to one kind of row.
+  std::size_t step = std::max<std::size_t>(1, width * height / kSamplePixels);
   if (step > 1 && step % 2 == 0) ++step;
   const std::uint16_t* levels = picture.Plane(plane);
-  for (std::size_t index = 0; index < pixels; index += step) ++counts[levels[index]];
+  for (std::size_t row = step / 2; row < height; row += step) {
+    const std::uint16_t* line = levels + row * width;
+    for (std::size_t column = 0; column < width; ++column) ++counts[line[column]];
+  }
 }
 
 }  // namespace
@@ -125,31 +130,35 @@ std::vector<std::vector<std::uint8_t>> StretchTables(const FitsPicture& picture,
 }
 
 void StretchToRgb(const FitsPicture& picture, FitsStretch stretch, std::uint8_t* rgb) {
-  const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
-  if (pixels == 0 || picture.planes <= 0) return;
+  const std::size_t width = static_cast<std::size_t>(picture.width);
+  if (width == 0 || picture.height <= 0 || picture.planes <= 0) return;
   const std::vector<std::vector<std::uint8_t>> tables = StretchTables(picture, stretch);
   if (picture.planes == 1) {
     const std::uint8_t* table = tables[0].data();
-    const std::uint16_t* levels = picture.Plane(0);
-    for (std::size_t index = 0; index < pixels; ++index) {
-      const std::uint8_t value = table[levels[index]];
-      rgb[0] = value;
-      rgb[1] = value;
-      rgb[2] = value;
-      rgb += 3;
+    for (int y = 0; y < picture.height; ++y) {
+      const std::uint16_t* levels = picture.Row(0, y);
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t value = table[levels[x]];
+        rgb[0] = value;
+        rgb[1] = value;
+        rgb[2] = value;
+        rgb += 3;
+      }
     }
     return;
   }
   const std::uint8_t* red = tables[0].data();
   const std::uint8_t* green = tables[1].data();
   const std::uint8_t* blue = tables[2].data();
-  const std::uint16_t* r = picture.Plane(0);
-  const std::uint16_t* g = picture.Plane(1);
-  const std::uint16_t* b = picture.Plane(2);
-  for (std::size_t index = 0; index < pixels; ++index) {
-    rgb[0] = red[r[index]];
-    rgb[1] = green[g[index]];
-    rgb[2] = blue[b[index]];
-    rgb += 3;
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint16_t* r = picture.Row(0, y);
+    const std::uint16_t* g = picture.Row(1, y);
+    const std::uint16_t* b = picture.Row(2, y);
+    for (std::size_t x = 0; x < width; ++x) {
+      rgb[0] = red[r[x]];
+      rgb[1] = green[g[x]];
+      rgb[2] = blue[b[x]];
+      rgb += 3;
+    }
   }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "fits/fits_stretch.h"
 #include "support/temp_folder.h"
 #include "support/test_fits.h"
 
@@ -19,13 +20,11 @@ std::string Written(const TempFolder& folder, const std::string& name, const Tes
   return path;
 }
 
-double ValueAt(const FitsPicture& picture, int plane, int x, int y) {
-  const std::uint16_t level = picture.Plane(plane)[static_cast<std::size_t>(y) * picture.width + x];
-  return picture.offset + picture.scale * level;
-}
+/// The level at (x, y) of the picture, counted from its top.
+std::uint16_t LevelAt(const FitsPicture& picture, int plane, int x, int y) { return picture.Row(plane, y)[x]; }
 
-std::uint16_t LevelAt(const FitsPicture& picture, int plane, int x, int y) {
-  return picture.Plane(plane)[static_cast<std::size_t>(y) * picture.width + x];
+double ValueAt(const FitsPicture& picture, int plane, int x, int y) {
+  return picture.offset + picture.scale * LevelAt(picture, plane, x, y);
 }
 
 TEST(FitsReader, EachPixelTypeKeepsItsValues) {
@@ -96,6 +95,11 @@ TEST(FitsReader, RowOneIsTheBottomUnlessTheFileSaysTopDown) {
     EXPECT_EQ(LevelAt(picture, 0, 0, c.markedRow), 60000);
     EXPECT_EQ(LevelAt(picture, 0, 0, 2 - c.markedRow), 10);
     EXPECT_EQ(LevelAt(picture, 0, 2, c.markedRow), 10);
+    // The picture shown has the mark in the same corner.
+    std::uint8_t rgb[3 * 3 * 3];
+    StretchToRgb(picture, FitsStretch::kNone, rgb);
+    EXPECT_EQ(rgb[(c.markedRow * 3) * 3], 233);  // 60000 of 65535
+    EXPECT_EQ(rgb[((2 - c.markedRow) * 3) * 3], 0);
   }
 }
 

@@ -70,6 +70,7 @@ FitsPicture ColourPicture(const std::uint16_t background[3], std::uint16_t star)
   picture.width = 64;
   picture.height = 64;
   picture.planes = 3;
+  picture.bottomUp = false;
   const std::size_t plane = 64 * 64;
   picture.levels.resize(plane * 3);
   for (int colour = 0; colour < 3; ++colour) {
@@ -108,6 +109,7 @@ TEST(FitsStretch, AMonoPictureTurnsGreyAndPixelsWithoutValueBlack) {
   picture.width = 1000;
   picture.height = 3;
   picture.planes = 1;
+  picture.bottomUp = false;
   picture.plainBlack = 1;
   picture.plainWhite = 65535;
   for (int index = 0; index < 3000; ++index) {
