@@ -10,6 +10,7 @@
 #include <wx/wfstream.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,11 +96,11 @@ wxImage StretchedFitsImage(const FitsPicture& picture, FitsStretch stretch) {
 }
 
 bool LoadFitsQuietly(const std::string& path, wxImage& image, std::shared_ptr<const FitsPicture>& original,
-                     std::string& reason) {
+                     std::string& reason, const std::function<void(const std::optional<FitsHeader>&)>& headerRead) {
   image = wxImage();
   original.reset();
   auto picture = std::make_shared<FitsPicture>();
-  if (!ReadFitsPicture(path, *picture, reason)) return false;
+  if (!ReadFitsPicture(path, *picture, reason, headerRead)) return false;
   image = StretchedFitsImage(*picture, FitsStretch::kLinked);
   if (!image.IsOk()) {
     reason = "No memory to show the FITS file '" + path + "'";
@@ -136,12 +137,19 @@ bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& re
   return true;
 }
 
-PendingPicture::PendingPicture(std::string path) : path(std::move(path)) {
+PendingPicture::PendingPicture(std::string path) : path(std::move(path)), header(headerPromise.get_future()) {
+  // Only a FITS file has a header to wait for.
+  std::promise<std::optional<FitsHeader>>* fitsHeader = nullptr;
+  if (IsFitsFileName(this->path)) {
+    fitsHeader = &headerPromise;
+  } else {
+    headerPromise.set_value(std::nullopt);
+  }
   try {
-    decoding = std::async(std::launch::async, Decode, this->path);
+    decoding = std::async(std::launch::async, Decode, this->path, fitsHeader);
   } catch (const std::system_error&) {
     // No thread to be had: the decode waits for Take instead.
-    decoding = std::async(std::launch::deferred, Decode, this->path);
+    decoding = std::async(std::launch::deferred, Decode, this->path, fitsHeader);
   }
 }
 
@@ -149,14 +157,29 @@ PendingPicture::~PendingPicture() {
   if (decoding.valid()) decoding.wait();
 }
 
-PendingPicture::Outcome PendingPicture::Decode(const std::string& path) {
+PendingPicture::Outcome PendingPicture::Decode(const std::string& path,
+                                               std::promise<std::optional<FitsHeader>>* header) {
   Outcome outcome;
-  if (IsFitsFileName(path)) {
-    outcome.loaded = LoadFitsQuietly(path, outcome.image, outcome.original, outcome.reason);
+  if (header) {
+    bool given = false;
+    outcome.loaded = LoadFitsQuietly(path, outcome.image, outcome.original, outcome.reason,
+                                     [&](const std::optional<FitsHeader>& read) {
+                                       given = true;
+                                       header->set_value(read);
+                                     });
+    if (!given) header->set_value(std::nullopt);
   } else {
     outcome.loaded = LoadPictureQuietly(path, outcome.image, outcome.reason);
   }
   return outcome;
+}
+
+std::optional<FitsHeader> PendingPicture::FitsHeaderOf() {
+  // A decode without a thread of its own runs when first waited for.
+  if (decoding.valid() && decoding.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+    decoding.wait();
+  }
+  return header.get();
 }
 
 bool PendingPicture::Take(wxImage& image, std::string& reason, std::shared_ptr<const FitsPicture>* original) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/picture_rules.h"
@@ -29,7 +30,7 @@ wxImage StretchedFitsImage(const FitsPicture& picture, FitsStretch stretch);
 /// automatically (linked) in `image`. False with `reason` as
 /// LoadPictureQuietly gives it.
 bool LoadFitsQuietly(const std::string& path, wxImage& image, std::shared_ptr<const FitsPicture>& original,
-                     std::string& reason);
+                     std::string& reason, const std::function<void(const std::optional<FitsHeader>&)>& headerRead = {});
 
 /// A picture decoded on a worker thread while the caller goes on, for a
 /// window that can build itself in the meantime. Started on construction;
@@ -46,6 +47,11 @@ class PendingPicture {
   /// (when given) receives the values as read, for another stretch.
   bool Take(wxImage& image, std::string& reason, std::shared_ptr<const FitsPicture>* original = nullptr);
 
+  /// The header of the FITS file being decoded, as soon as it is read (the
+  /// pixels may still be coming); nothing for other pictures and for a file
+  /// without a readable image. Any number of calls.
+  std::optional<FitsHeader> FitsHeaderOf();
+
  private:
   struct Outcome {
     bool loaded = false;
@@ -53,9 +59,11 @@ class PendingPicture {
     std::shared_ptr<const FitsPicture> original;
     std::string reason;
   };
-  static Outcome Decode(const std::string& path);
+  static Outcome Decode(const std::string& path, std::promise<std::optional<FitsHeader>>* header);
 
   std::string path;
+  std::promise<std::optional<FitsHeader>> headerPromise;
+  std::shared_future<std::optional<FitsHeader>> header;
   std::future<Outcome> decoding;
 };
 

@@ -93,6 +93,7 @@ void ImageImportDialog::Build(wxWindow* parent, PendingPicture* pending) {
   SetTitle(IsImportMode() ? "Import new image" : "Edit image");
   PaintDark(this);
 
+  pendingPicture = pending;
   CreateControls();
   if (IsImportMode()) CreateImportControls();
   auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
@@ -104,6 +105,7 @@ void ImageImportDialog::Build(wxWindow* parent, PendingPicture* pending) {
     // only the preview and the size label still wait for it.
     std::string reason;
     if (!pending->Take(image, reason, &fitsOriginal)) LogText(reason);
+    pendingPicture = nullptr;
     if (controls.stretch) controls.stretch->Enable(fitsOriginal != nullptr);
     UpdateSizeLabel();
     const wxSize previewSize = FittingPreviewSize();
@@ -136,7 +138,10 @@ void ImageImportDialog::CreateControls() {
   // its date are new.
   const bool copied = importing && !record->captureDate.str().empty();
   if (importing && IsFitsFileName(imagePath)) {
-    if (const std::optional<FitsHeader> header = ReadFitsHeader(imagePath)) {
+    // The decode reads the header first: taken from it, the form need not
+    // wait for the pixels.
+    if (const std::optional<FitsHeader> header =
+            pendingPicture ? pendingPicture->FitsHeaderOf() : ReadFitsHeader(imagePath)) {
       fitsValues = RecordValuesOf(*header);
       fieldsFromHeader = !copied;
       // The header's moment and camera serve as a camera's own record does.

@@ -148,6 +148,8 @@ class ImageImportDialog : public wxDialog {
 
   std::string imagePath;
   ImageRecord* record;
+  /// The decode of the picture while the form is built; null otherwise.
+  PendingPicture* pendingPicture = nullptr;
   /// What the camera wrote into the imported file, read once; nothing in
   /// edit mode and for a pasted picture.
   std::optional<CameraData> cameraData;
