@@ -257,10 +257,10 @@ inline int Reflect(int index, int size) {
 
 /// Bilinear demosaic of `mosaic` (rows as stored) into three planes: each
 /// missing colour is the mean of the neighbours that have it.
-void Demosaic(const std::vector<std::uint16_t>& mosaic, int width, int height, const std::array<int, 4>& sites,
-              int xOffset, int yOffset, std::vector<std::uint16_t>& planes) {
+void Demosaic(const FitsLevels& mosaic, int width, int height, const std::array<int, 4>& sites, int xOffset,
+              int yOffset, FitsLevels& planes) {
   const std::size_t planeSize = static_cast<std::size_t>(width) * height;
-  planes.assign(planeSize * 3, 0);
+  planes.resize(planeSize * 3);
   auto siteOf = [&](int x, int y) { return sites[((y + yOffset) & 1) * 2 + ((x + xOffset) & 1)]; };
   for (int y = 0; y < height; ++y) {
     const bool edgeRow = y == 0 || y == height - 1;
@@ -303,7 +303,7 @@ bool ReadLevels(fitsfile* file, const ImageLayout& layout, int planes, FitsPictu
   const long long width = layout.size[0];
   const long long height = layout.size[1];
   const long long perPlane = width * height;
-  picture.levels.assign(static_cast<std::size_t>(perPlane * planes), 0);
+  picture.levels.resize(static_cast<std::size_t>(perPlane * planes));
   int status = 0;
   LONGLONG first[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
   auto rowStart = [&](int plane, long long row) { return picture.levels.data() + plane * perPlane + row * width; };
@@ -373,6 +373,7 @@ bool ReadLevels(fitsfile* file, const ImageLayout& layout, int planes, FitsPictu
   }
   if (!(low <= high)) {
     // Not one value: all black.
+    std::fill(picture.levels.begin(), picture.levels.end(), std::uint16_t{0});
     picture.offset = 0;
     picture.scale = 1;
     picture.plainBlack = 0;
@@ -462,7 +463,7 @@ bool ReadFitsPicture(const std::string& path, FitsPicture& picture, std::string&
   try {
     if (!ReadLevels(file.get(), layout, planes, picture, why)) return refuse(why);
     if (sites) {
-      std::vector<std::uint16_t> colour;
+      FitsLevels colour;
       Demosaic(picture.levels, width, height, *sites, static_cast<int>(HeaderWhole(header, "XBAYROFF")),
                static_cast<int>(HeaderWhole(header, "YBAYROFF")), colour);
       picture.levels.swap(colour);

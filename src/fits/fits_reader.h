@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 /// The header keywords of a picture, by name (upper case), each value as
@@ -21,6 +23,28 @@ using FitsHeader = std::map<std::string, std::string>;
 constexpr std::int64_t kFitsMaxPixels = std::int64_t{1} << 27;
 constexpr std::int64_t kFitsMaxAxis = 65535;
 
+/// An allocator whose new elements are left as they are: every level is
+/// written by the reader, and zeroing 50 MB before would cost a pass.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+using FitsLevels = std::vector<std::uint16_t, UninitialisedAllocator<std::uint16_t>>;
+
 /// A picture's pixels as read, kept compact: each pixel of each plane a
 /// 16-bit level q, where the file's value is `offset + scale * q`. For 8-
 /// and 16-bit integer files the levels are the file's own values; other
@@ -32,7 +56,7 @@ struct FitsPicture {
   int planes = 0;  ///< 1 (mono) or 3 (red, green, blue)
   /// Plane after plane, each row by row as the file stores them, left to
   /// right; see Row for the picture's own rows.
-  std::vector<std::uint16_t> levels;
+  FitsLevels levels;
   /// Whether the file's first row is the picture's bottom row (the FITS
   /// default, unless ROWORDER says TOP-DOWN).
   bool bottomUp = true;

@@ -218,6 +218,20 @@ TEST(FitsReader, NanAndInfinitePixelsHaveNoValue) {
   EXPECT_EQ(LevelAt(picture, 0, 3, 0), 65535);
 }
 
+TEST(FitsReader, APictureWithoutOneValueIsBlack) {
+  TempFolder folder;
+  TestFits fits;
+  fits.bitpix = -64;
+  fits.width = 300;
+  fits.height = 200;
+  fits.values.assign(300 * 200, std::numeric_limits<double>::quiet_NaN());
+  FitsPicture picture;
+  std::string reason;
+  ASSERT_TRUE(ReadFitsPicture(Written(folder, "blank.fits", fits), picture, reason)) << reason;
+  ASSERT_EQ(picture.levels.size(), 300u * 200u);
+  for (std::uint16_t level : picture.levels) ASSERT_EQ(level, 0);
+}
+
 TEST(FitsReader, TheImageMayBeAnExtensionOrTileCompressed) {
   TempFolder folder;
   for (bool compressed : {false, true}) {
