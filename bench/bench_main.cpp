@@ -13,6 +13,7 @@
 #include "base/program_thread.h"
 #include "bench_catalogue.h"
 #include "catalogue_export_bench.h"
+#include "fits_bench.h"
 #include "image_store_bench.h"
 #include "import_bench.h"
 #include "main_list_bench.h"
@@ -40,6 +41,7 @@ int RunBenchmarks(int argc, char** argv) {
   RegisterViewerBenchmarks();
   RegisterRecordDialogBenchmarks();
   RegisterImportBenchmarks();
+  RegisterFitsBenchmarks();
   RegisterSkyBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
