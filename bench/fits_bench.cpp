@@ -221,7 +221,8 @@ void OpenDialog(benchmark::State& state) {
 /// import without edits does after Ok.
 void Import(benchmark::State& state) {
   const std::string& path = MasterFile(Planes(state));
-  if (!Ready(state, path, false)) return;
+  // The toolkit writes the PNG: its handlers come with it.
+  if (!Ready(state, path, true)) return;
   ReuseLargeBuffers();
   state.SetLabel(Kind(state));
   TempFolder data;
