@@ -14,6 +14,7 @@
 #include "bench_catalogue.h"
 #include "catalogue_export_bench.h"
 #include "gallery_bench.h"
+#include "fits_bench.h"
 #include "image_store_bench.h"
 #include "import_bench.h"
 #include "main_list_bench.h"
@@ -45,6 +46,7 @@ int RunBenchmarks(int argc, char** argv) {
   RegisterRecordDialogBenchmarks();
   RegisterImportBenchmarks();
   RegisterThumbnailBenchmarks();
+  RegisterFitsBenchmarks();
   RegisterSkyBenchmarks();
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {

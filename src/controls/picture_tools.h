@@ -7,16 +7,30 @@
 
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/picture_rules.h"
+#include "fits/fits_stretch.h"
 
 class wxWindow;
 
-/// Loads the picture at `path` (any handler's format) without the toolkit's
-/// error pop-up. False, with `reason` set, when it cannot be read or has no
-/// pixels; `image` is then left invalid.
+/// Loads the picture at `path` (any handler's format, and FITS files
+/// stretched automatically, linked) without the toolkit's error pop-up.
+/// False, with `reason` set, when it cannot be read or has no pixels;
+/// `image` is then left invalid.
 bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& reason);
+
+/// `picture` stretched as `stretch` says; an invalid picture when there is
+/// no memory for it.
+wxImage StretchedFitsImage(const FitsPicture& picture, FitsStretch stretch);
+
+/// Reads the FITS file at `path` into `original` and shows it stretched
+/// automatically (linked) in `image`. False with `reason` as
+/// LoadPictureQuietly gives it.
+bool LoadFitsQuietly(const std::string& path, wxImage& image, std::shared_ptr<const FitsPicture>& original,
+                     std::string& reason, const std::function<void(const std::optional<FitsHeader>&)>& headerRead = {});
 
 /// A picture decoded on a worker thread while the caller goes on, for a
 /// window that can build itself in the meantime. Started on construction;
@@ -29,18 +43,27 @@ class PendingPicture {
   PendingPicture& operator=(const PendingPicture&) = delete;
 
   /// Waits for the decode and hands over its result, as LoadPictureQuietly
-  /// gives it. Once only: later calls fail.
-  bool Take(wxImage& image, std::string& reason);
+  /// gives it. Once only: later calls fail. For a FITS file `original`
+  /// (when given) receives the values as read, for another stretch.
+  bool Take(wxImage& image, std::string& reason, std::shared_ptr<const FitsPicture>* original = nullptr);
+
+  /// The header of the FITS file being decoded, as soon as it is read (the
+  /// pixels may still be coming); nothing for other pictures and for a file
+  /// without a readable image. Any number of calls.
+  std::optional<FitsHeader> FitsHeaderOf();
 
  private:
   struct Outcome {
     bool loaded = false;
     wxImage image;
+    std::shared_ptr<const FitsPicture> original;
     std::string reason;
   };
-  static Outcome Decode(const std::string& path);
+  static Outcome Decode(const std::string& path, std::promise<std::optional<FitsHeader>>* header);
 
   std::string path;
+  std::promise<std::optional<FitsHeader>> headerPromise;
+  std::shared_future<std::optional<FitsHeader>> header;
   std::future<Outcome> decoding;
 };
 

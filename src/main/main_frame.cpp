@@ -540,8 +540,8 @@ void MainFrame::OnAddImage(wxCommandEvent&) {
   const bool copyLast = IsShiftDown();
   // Not the working folder: that holds the catalogue's own files.
   const std::string folder = ImportStartFolder(wxGetApp().settings.lastImportFolder);
-  wxFileDialog dialog(this, "Choose an image to import", wxString::FromUTF8(folder), wxEmptyString, "*.*", wxFD_OPEN,
-                      wxDefaultPosition, wxDefaultSize, "filedlg");
+  wxFileDialog dialog(this, "Choose an image to import", wxString::FromUTF8(folder), wxEmptyString,
+                      kPictureFileWildcard, wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK) return;
   std::string chosen = dialog.GetPath().utf8_string();
   // Some toolkits know the full path only once the dialog has been on screen.

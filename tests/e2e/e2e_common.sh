@@ -37,6 +37,7 @@ ParseArguments() {
       closer=*) CLOSER=${argument#*=} ;;
       spy=*) SPY=${argument#*=} ;;
       driver=*) DRIVER=${argument#*=} ;;
+      fits_maker=*) FITS_MAKER=${argument#*=} ;;
       server_folder=*) SERVER_FOLDER=${argument#*=} ;;
       *) Fail "unknown argument: $argument" ;;
     esac

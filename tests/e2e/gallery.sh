@@ -66,18 +66,16 @@ ExpectEqual "$(Probe "select group_concat(id order by captureDate) from image")"
 # The viewer's title ends with the name and the date of the newest picture.
 title=$(Probe "select concat(name,' - ',captureDate) from image where id=3")
 
-# Thumbnails beside the stored pictures, as the program keeps them.
-mkdir -p "$DATA/Images/.thumbnails"
+# The program made the thumbnails as it stored the pictures.
 for id in 00002 00003; do
-  [ -f "$DATA/Images/.thumbnails/$id.jpg" ] ||
-    convert "$DATA/Images/$id.png" -resize 320x320 -quality 85 "$DATA/Images/.thumbnails/$id.jpg" ||
-    Fail "cannot make thumbnail $id"
+  [ -f "$DATA/Images/.thumbnails/$id.jpg" ] || Fail "no thumbnail $id after the import"
 done
 
 StartMain run2
 eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW")"
 sleep 0.5
-[ "$(CountColour "$MAIN_WINDOW" "$kRed")" -lt 100 ] || Fail "the list shows the red picture already"
+# The list's thumbnails are smaller than any tile.
+[ "$(CountColour "$MAIN_WINDOW" "$kRed")" -lt 3600 ] || Fail "the list shows the red picture as large as a tile"
 
 # Into the list, then Tab past Add, Paste, Delete and Slideshow to the
 # Gallery button.

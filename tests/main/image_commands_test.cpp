@@ -28,6 +28,7 @@
 #include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
+#include "support/test_fits.h"
 #include "support/test_pictures.h"
 #include "support/thread_refusal.h"
 #include "thumbs/thumbnail_maker.h"
@@ -281,6 +282,91 @@ TEST_F(ImageCommands, TheFileDialogOpensInTheFolderOfTheLastImport) {
   wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
                 AnswerRecordDialog(wxID_CANCEL));
   EXPECT_EQ(openedIn, homePictures);
+}
+
+/// Answers the file dialog with `path` and notes its choice of files.
+class ChooseFileNotingWildcard : public wxExpectModalBase<wxFileDialog, ChooseFileNotingWildcard> {
+ public:
+  ChooseFileNotingWildcard(std::string* wildcard, std::string path) : wildcard(wildcard), path(std::move(path)) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override {
+    *wildcard = dialog->GetWildcard().utf8_string();
+    dialog->SetPath(wxString::FromUTF8(path));
+    return wxID_OK;
+  }
+
+ private:
+  std::string* wildcard;
+  std::string path;
+};
+
+TEST_F(ImageCommands, AFitsPictureIsChosenOrDroppedAndStoredAsAStretchedPng) {
+  TestFits fits;
+  fits.width = 48;
+  fits.height = 32;
+  fits.values = GradientValues(48, 32, 1, 500, 900);
+  fits.texts = {{"OBJECT", "NGC 7000"}, {"DATE-OBS", "2024-08-01T22:00:00"}};
+  fits.numbers = {{"EXPTIME", 120}};
+  const std::string path = pictures.Join("North America [Ha].fits");
+  std::string error;
+  ASSERT_TRUE(WriteTestFits(path, fits, error)) << error;
+  OpenFrame();
+
+  std::string wildcard;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFileNotingWildcard(&wildcard, path),
+                AnswerRecordDialog(wxID_OK));
+  EXPECT_EQ(wildcard,
+            "Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.fits;*.fit;*.fts;*.fz)"
+            "|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.fits;*.fit;*.fts;*.fz|All files (*.*)|*.*");
+  ASSERT_EQ(ListedIds().size(), 1u);
+
+  auto drop = [&] {
+    Drop(frame, {path});
+    Pump(200);
+  };
+  wxTEST_DIALOG(drop(), AnswerRecordDialog(wxID_OK));
+  ASSERT_EQ(ListedIds().size(), 2u);
+  for (int id : ListedIds()) {
+    wxImage stored;
+    std::string reason;
+    ASSERT_TRUE(LoadPictureQuietly(PictureOf(id), stored, reason)) << reason;
+    EXPECT_EQ(stored.GetSize(), wxSize(48, 32));
+    // Stretched: the linear values would be all but black.
+    EXPECT_GT(stored.GetRed(24, 16), 40);
+    EXPECT_EQ(ReadWholeFile(PictureOf(id)).substr(1, 3), "PNG");
+  }
+  EXPECT_EQ(QueryValue("select catalogNumbers from image order by id limit 1"), "NGC 7000");
+  EXPECT_EQ(QueryValue("select exposure from image order by id limit 1"), "Exp 120.0 sec");
+
+  // SHIFT copies the last record; the header gives only the date then.
+  ASSERT_EQ(DbExecute("update image set name = 'My America', catalogNumbers = ''"), 0);
+  shiftHeld = true;
+  wxTEST_DIALOG(drop(), AnswerRecordDialog(wxID_OK, [](ImageImportDialog* dialog) {
+                  EXPECT_EQ(dialog->GetControls().name->wxTextCtrl::GetValue(), "My America");
+                  EXPECT_EQ(dialog->GetControls().catalogNumbers->wxTextCtrl::GetValue(), "");
+                }));
+  EXPECT_EQ(ListedIds().size(), 3u);
+}
+
+TEST_F(ImageCommands, ABrokenFitsFileIsRefusedAndNothingIsStored) {
+  const std::string cut = pictures.Join("cut.fits");
+  TestFits fits;
+  fits.width = 100;
+  fits.height = 100;
+  std::string error;
+  ASSERT_TRUE(WriteTestFits(cut, fits, error)) << error;
+  fs::resize_file(cut, 4000);
+  const std::string noise = pictures.Join("noise.fz");
+  std::ofstream(noise) << std::string(3000, 'x');
+  OpenFrame();
+  for (const std::string& path : {cut, noise}) {
+    bool imported = true;
+    wxTEST_DIALOG(imported = frame->ImportImageFile(path, false), ExpectNotice("Unable to read that image file!"));
+    EXPECT_FALSE(imported) << path;
+  }
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  EXPECT_TRUE(FilesIn(Images()).empty());
 }
 
 TEST_F(ImageCommands, APictureWithAPathPast255BytesIsImported) {

@@ -20,7 +20,7 @@ lintian --fail-on error --tag-display-limit 0 "$DEB" || Fail "lintian reports er
 
 depends=$(dpkg-deb -f "$DEB" Depends)
 echo "Depends: $depends"
-for wanted in libwxgtk3.2 libmariadbd; do
+for wanted in libwxgtk3.2 libmariadbd libcfitsio; do
   grep -q "$wanted" <<< "$depends" || Fail "Depends lacks $wanted"
 done
 # Package names alone, one a line.
