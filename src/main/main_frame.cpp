@@ -45,6 +45,8 @@
 #include "prefs/preferences_tabbed_dialog.h"
 #include "record/image_import_dialog.h"
 #include "sky/object_catalogue.h"
+#include "solve/picture_solving.h"
+#include "solve/solution_store.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
@@ -116,6 +118,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_SIZE(MainFrame::OnSize)
   EVT_CONTEXT_MENU(MainFrame::OnListContextMenu)
   EVT_MENU(MainFrame::ID_EXPORT_CATALOGUE, MainFrame::OnExportCatalogue)
+  EVT_MENU(MainFrame::ID_SOLVE_PICTURE, MainFrame::OnSolvePicture)
+  EVT_MENU(MainFrame::ID_CANCEL_SOLVING, MainFrame::OnCancelSolving)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -145,9 +149,20 @@ MainFrame::MainFrame()
   // Fitted, but with no minimum size: the user may make the window smaller.
   SetSizer(layout);
   Fit();
+
+  solving = std::make_unique<PictureSolving>(
+      this, wxGetApp().settings.dataFolder, wxGetApp().SkyObjects(),
+      [this](const wxString& text) { ShowBackgroundWork(text); },
+      [this](int) {
+        const int selected = SelectedImageId();
+        RefreshImageList(false);
+        SelectImageId(selected);
+      });
 }
 
 MainFrame::~MainFrame() {
+  // Its solver ends before the windows it reports to.
+  solving.reset();
   // The list reads listModel while it exists; let it go before the model does.
   DestroyChildren();
 }
@@ -322,6 +337,11 @@ FilterControlValues MainFrame::ReadFilterControls() const {
   values.constellation = ComboText(constellationFilter);
   values.keywords = keywordsFilter->GetStoredValue();
   values.favorite = favoriteFilter->GetValue();
+  if (solving && solving->FieldsKept() && !TrimWhite(values.catalogNumbers).empty()) {
+    if (const SkyObject* object = wxGetApp().SkyObjects().Lookup(values.catalogNumbers)) {
+      values.fieldObject = FieldObjectDesignation(*object);
+    }
+  }
   if (NameSeeksObjects(values.name)) {
     // One past the limit is enough for the clause to know there are too many.
     for (const SkyObject* object : wxGetApp().SkyObjects().ObjectsNamed(TrimWhite(values.name))) {
@@ -472,6 +492,7 @@ bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
   RefreshImageList(false);
   // A filter may hide the new row, and an empty list has no last row.
   if (imageList->GetItemCount() > 0) imageList->EnsureVisible(imageList->GetItemCount() - 1);
+  solving->SolveAfterImport(record.id);
   return true;
 }
 
@@ -689,6 +710,9 @@ void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
   for (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window; window = window->GetParent()) {
     if (window == imageList) {
       std::unique_ptr<wxMenu> menu(CreateListContextMenu());
+      menu->Append(ID_SOLVE_PICTURE, solving->MenuLabel());
+      menu->Enable(ID_SOLVE_PICTURE, solving->Installed() && SelectedImageId() != 0);
+      if (solving->Busy()) menu->Append(ID_CANCEL_SOLVING, "Cancel solving");
       PopupMenu(menu.get());
       return;
     }
@@ -697,3 +721,18 @@ void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
 }
 
 void MainFrame::OnExportCatalogue(wxCommandEvent&) { ExportCatalogueCommand(this); }
+
+void MainFrame::OnSolvePicture(wxCommandEvent&) {
+  for (long row = -1; (row = imageList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) >= 0;) {
+    solving->Solve(listModel.RowId(static_cast<std::size_t>(row)));
+  }
+}
+
+void MainFrame::OnCancelSolving(wxCommandEvent&) { solving->CancelAll(); }
+
+void MainFrame::ShowBackgroundWork(const wxString& text) {
+  // As wide as the text needs, never narrower than at the start.
+  const int widths[] = {-1, std::max(100, GetTextExtent(text).x + 24)};
+  SetStatusWidths(2, widths);
+  SetStatusText(text, 1);
+}

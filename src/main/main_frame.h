@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
 
+class PictureSolving;
 class PreferencesTabbedDialog;
 class wxImage;
 
@@ -41,6 +43,8 @@ class MainFrame : public wxFrame {
     ID_SLIDESHOW = 5028,
     ID_SEARCH = 5029,
     ID_EXPORT_CATALOGUE = 5040,
+    ID_SOLVE_PICTURE = 5045,
+    ID_CANCEL_SOLVING = 5046,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -123,8 +127,13 @@ class MainFrame : public wxFrame {
   void OnSize(wxSizeEvent& event);
   void OnListContextMenu(wxContextMenuEvent& event);
   void OnExportCatalogue(wxCommandEvent& event);
+  void OnSolvePicture(wxCommandEvent& event);
+  /// What the background work is doing, in the status line's second field.
+  void ShowBackgroundWork(const wxString& text);
+  void OnCancelSolving(wxCommandEvent& event);
 
   ImageListModel listModel;
+  std::unique_ptr<PictureSolving> solving;
   // The last sort by a column click; list refreshes leave it alone.
   int sortColumn = 0;
   bool sortAscending = true;

@@ -48,8 +48,7 @@ int SolutionSave(int imageId, const PlateSolution& solution, const std::vector<F
   }
   for (const FieldObject& field : inField) {
     if (DbExecute(FormatSql("insert into field_object (imageId,designation,x,y) values (%d,'%s',%.2f,%.2f);",
-                            {imageId, CompactDesignation(field.object->designations.front()), field.x, field.y})) !=
-        0) {
+                            {imageId, FieldObjectDesignation(*field.object), field.x, field.y})) != 0) {
       return 1;
     }
   }
@@ -93,6 +92,17 @@ int SolutionSelect(int imageId, PlateSolution& solution, std::string* solvedAt) 
   return 0;
 }
 
+bool FieldObjectsKept() {
+  ResultSet result = DbQuery(
+      "select count(*) from information_schema.tables where table_schema=database() and "
+      "table_name in ('plate_solution','field_object');");
+  return result.Next() && result.Int(0) == 2;
+}
+
+std::string FieldObjectDesignation(const SkyObject& object) {
+  return object.designations.empty() ? std::string() : CompactDesignation(object.designations.front());
+}
+
 std::vector<std::string> FieldObjectDesignations(int imageId) {
   std::vector<std::string> designations;
   ResultSet result =
@@ -110,10 +120,7 @@ std::optional<double> EquipmentArcsecPerPixel(const ImageRecord& record, int pic
 }
 
 bool ReadSolveAfterImport() {
-  std::string value;
-  SettingGetString(kSolveAfterImportSetting, value);
-  if (value.empty()) return true;
-  bool solve = true;
+  bool solve = false;
   SettingGetBool(kSolveAfterImportSetting, solve);
   return solve;
 }

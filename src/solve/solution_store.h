@@ -27,6 +27,12 @@ int SolutionSave(int imageId, const PlateSolution& solution, const std::vector<F
 /// statement failed). `solvedAt` gets the time of the solve when asked.
 int SolutionSelect(int imageId, PlateSolution& solution, std::string* solvedAt = nullptr);
 
+/// Whether the catalogue has the tables (the update that brought them has run).
+bool FieldObjectsKept();
+
+/// The designation an object's rows in field_object carry: its own first one.
+std::string FieldObjectDesignation(const SkyObject& object);
+
 /// The compact designations ("NGC1976") of the objects stored for an image.
 std::vector<std::string> FieldObjectDesignations(int imageId);
 
@@ -35,8 +41,9 @@ std::vector<std::string> FieldObjectDesignations(int imageId);
 /// that description. None when any of them is unknown.
 std::optional<double> EquipmentArcsecPerPixel(const ImageRecord& record, int pictureWidth);
 
-/// Whether pictures are solved after each import: the setting, true when
-/// the catalogue has none.
+/// Whether pictures are solved after each import. The update that brought
+/// plate solving turns it on; a catalogue without the setting (one never
+/// updated, or whose settings came from an older export) has it off.
 bool ReadSolveAfterImport();
 
 /// Keeps the setting, adding its row when the catalogue lacks it.

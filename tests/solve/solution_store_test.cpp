@@ -136,8 +136,8 @@ TEST_F(SolutionStore, TheSolveAfterImportSetting) {
   EXPECT_FALSE(ReadSolveAfterImport());
   // A catalogue whose settings came from an older export has no row at all.
   ASSERT_EQ(DbExecute(FormatSql("delete from settings where name='%s'", {kSolveAfterImportSetting})), 0);
-  EXPECT_TRUE(ReadSolveAfterImport());
-  ASSERT_EQ(WriteSolveAfterImport(false), 0);
   EXPECT_FALSE(ReadSolveAfterImport());
+  ASSERT_EQ(WriteSolveAfterImport(true), 0);
+  EXPECT_TRUE(ReadSolveAfterImport());
   EXPECT_EQ(QueryValue(FormatSql("select count(*) from settings where name='%s'", {kSolveAfterImportSetting})), "1");
 }
