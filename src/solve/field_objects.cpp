@@ -1,5 +1,6 @@
 #include "solve/field_objects.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<FieldObject> ObjectsInField(const TanWcs& wcs, const std::vector<SkyObject>& objects) {
@@ -59,4 +60,77 @@ std::string CatalogueNumbersText(const SkyObject& object, std::size_t maxChars) 
     text += next;
   }
   return text;
+}
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Unit vectors towards north and east at a sky position, on the picture.
+bool DirectionsAt(const TanWcs& wcs, double ra, double dec, Compass& compass) {
+  double x = 0;
+  double y = 0;
+  double northX = 0;
+  double northY = 0;
+  double eastX = 0;
+  double eastY = 0;
+  // A step of an arc-minute, within the plane's nearly flat part.
+  const double step = 1.0 / 60.0;
+  const double cosDec = std::max(1e-6, std::cos(dec * kPi / 180));
+  if (!SkyToPixel(wcs, ra, dec, x, y) || !SkyToPixel(wcs, ra, dec + step, northX, northY) ||
+      !SkyToPixel(wcs, ra + step / cosDec, dec, eastX, eastY)) {
+    return false;
+  }
+  const double north = std::hypot(northX - x, northY - y);
+  const double east = std::hypot(eastX - x, eastY - y);
+  if (north == 0 || east == 0) return false;
+  compass = {(northX - x) / north, (northY - y) / north, (eastX - x) / east, (eastY - y) / east};
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<double, double>> ObjectOutline(const TanWcs& wcs, const SkyObject& object, int points) {
+  std::vector<std::pair<double, double>> outline;
+  if (!object.majorAxis || !(*object.majorAxis > 0) || points < 3) return outline;
+  Compass at;
+  double cx = 0;
+  double cy = 0;
+  if (!DirectionsAt(wcs, object.rightAscension, object.declination, at) ||
+      !SkyToPixel(wcs, object.rightAscension, object.declination, cx, cy)) {
+    return outline;
+  }
+  const double pixelsPerArcmin = 60.0 / PixelScale(wcs);
+  const double a = *object.majorAxis / 2 * pixelsPerArcmin;
+  const double b =
+      (object.minorAxis && *object.minorAxis > 0 ? *object.minorAxis : *object.majorAxis) / 2 * pixelsPerArcmin;
+  const double angle = object.positionAngle.value_or(0) * kPi / 180;
+  // The major axis points at the position angle, counted from north through east.
+  const double majorX = std::cos(angle) * at.northX + std::sin(angle) * at.eastX;
+  const double majorY = std::cos(angle) * at.northY + std::sin(angle) * at.eastY;
+  const double minorX = -std::sin(angle) * at.northX + std::cos(angle) * at.eastX;
+  const double minorY = -std::sin(angle) * at.northY + std::cos(angle) * at.eastY;
+  for (int i = 0; i < points; ++i) {
+    const double t = 2 * kPi * i / points;
+    outline.emplace_back(cx + a * std::cos(t) * majorX + b * std::sin(t) * minorX,
+                         cy + a * std::cos(t) * majorY + b * std::sin(t) * minorY);
+  }
+  return outline;
+}
+
+Compass CompassOf(const TanWcs& wcs) {
+  Compass compass;
+  double ra = 0;
+  double dec = 0;
+  PixelToSky(wcs, (wcs.imageWidth + 1) / 2.0, (wcs.imageHeight + 1) / 2.0, ra, dec);
+  DirectionsAt(wcs, ra, dec, compass);
+  return compass;
+}
+
+std::string OverlayLabel(const SkyObject& object) {
+  std::string label = CatalogueNumbersText(object, 10);
+  const std::size_t comma = label.find(',');
+  if (comma != std::string::npos) label.resize(comma);
+  if (!object.name.empty()) label += (label.empty() ? "" : " ") + object.name;
+  return label;
 }

@@ -2,6 +2,8 @@
 /// The catalogued objects a solved picture shows, and which one of them the
 /// picture is of.
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "sky/object_catalogue.h"
@@ -26,3 +28,23 @@ const FieldObject* MainObject(const TanWcs& wcs, const std::vector<FieldObject>&
 /// The catalogue-numbers text for an object: its designations, Messier and
 /// Caldwell first, joined by ", ", as many as fit in `maxChars`.
 std::string CatalogueNumbersText(const SkyObject& object, std::size_t maxChars);
+
+/// An object's outline on the picture from the catalogue's axes and
+/// position angle (east of north), `points` FITS pixel positions around an
+/// ellipse; a circle when the minor axis is unknown, nothing when the major
+/// axis is.
+std::vector<std::pair<double, double>> ObjectOutline(const TanWcs& wcs, const SkyObject& object, int points = 36);
+
+/// Unit vectors on the picture (x right, y down) pointing north and east
+/// from the picture's centre.
+struct Compass {
+  double northX = 0;
+  double northY = 0;
+  double eastX = 0;
+  double eastY = 0;
+};
+Compass CompassOf(const TanWcs& wcs);
+
+/// What the overlay writes beside an object: its first number, Messier
+/// first, and its name when it has one ("M 42 Great Orion Nebula").
+std::string OverlayLabel(const SkyObject& object);

@@ -166,11 +166,11 @@ double PixelScale(const TanWcs& wcs) {
   return std::sqrt(std::fabs(wcs.cd11 * wcs.cd22 - wcs.cd12 * wcs.cd21)) * 3600.0;
 }
 
-int Parity(const TanWcs& wcs) { return wcs.cd11 * wcs.cd22 - wcs.cd12 * wcs.cd21 < 0 ? -1 : 1; }
+int WcsParity(const TanWcs& wcs) { return wcs.cd11 * wcs.cd22 - wcs.cd12 * wcs.cd21 < 0 ? -1 : 1; }
 
-double Orientation(const TanWcs& wcs) {
+double WcsOrientation(const TanWcs& wcs) {
   // astrometry.net's own definition, so the figure matches what wcsinfo prints.
-  const double sign = Parity(wcs);
+  const double sign = WcsParity(wcs);
   const double t = sign * wcs.cd11 + wcs.cd22;
   const double a = sign * wcs.cd21 - wcs.cd12;
   return -std::atan2(a, t) / kRadians;

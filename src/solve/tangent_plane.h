@@ -46,12 +46,11 @@ double PixelScale(const TanWcs& wcs);
 
 /// The picture's rotation as astrometry.net's wcsinfo reports it
 /// ("orientation", degrees east of north of the picture's up direction).
-double Orientation(const TanWcs& wcs);
+double WcsOrientation(const TanWcs& wcs);
 
-/// wcsinfo's "parity": -1 when the CD matrix's determinant is negative (a
-/// picture as a camera sees the sky, east left of north), 1 for a mirror
-/// image of that.
-int Parity(const TanWcs& wcs);
+/// wcsinfo's "parity": -1 when the CD matrix's determinant is negative, 1
+/// for a mirror image of such a picture.
+int WcsParity(const TanWcs& wcs);
 
 /// The WCS of a picture centred on a sky position, with the given scale,
 /// orientation (as Orientation reads it back) and parity; the reference

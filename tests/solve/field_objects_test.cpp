@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -75,4 +76,37 @@ TEST(FieldObjects, TheMainObjectRule) {
     const FieldObject* main = MainObject(wcs, c.inField);
     EXPECT_EQ(main ? main->object : nullptr, c.expected) << c.what;
   }
+}
+
+TEST(FieldObjects, OutlinesAndCompassFollowTheSky) {
+  ASSERT_EQ(Catalogue().Load(), 0);
+  const SkyObject* m31 = Catalogue().Lookup("M 31");
+  ASSERT_TRUE(m31 && m31->majorAxis && m31->minorAxis && m31->positionAngle);
+  for (int parity : {-1, 1}) {
+    for (double orientation : {0.0, 30.0, -135.0}) {
+      const TanWcs wcs = WcsForPointing(m31->rightAscension, m31->declination, 10.0, orientation, parity, 3000, 2000);
+      const Compass compass = CompassOf(wcs);
+      // North and east a right angle apart, their turn set by the parity
+      // (on pixels whose y grows down the rows).
+      EXPECT_NEAR(compass.northX * compass.eastX + compass.northY * compass.eastY, 0, 1e-3);
+      const double cross = compass.northX * compass.eastY - compass.northY * compass.eastX;
+      EXPECT_NEAR(cross, parity == -1 ? 1 : -1, 1e-3) << orientation;
+      // The outline's longest diameter is the major axis, along its position angle.
+      const std::vector<std::pair<double, double>> outline = ObjectOutline(wcs, *m31, 36);
+      ASSERT_EQ(outline.size(), 36u);
+      const double pixelsPerArcmin = 6.0;
+      const double dx = outline[0].first - outline[18].first;
+      const double dy = outline[0].second - outline[18].second;
+      EXPECT_NEAR(std::hypot(dx, dy), *m31->majorAxis * pixelsPerArcmin, 0.5);
+      const double angle = *m31->positionAngle * 3.14159265358979 / 180;
+      const double alongX = std::cos(angle) * compass.northX + std::sin(angle) * compass.eastX;
+      const double alongY = std::cos(angle) * compass.northY + std::sin(angle) * compass.eastY;
+      EXPECT_NEAR(std::fabs(dx * alongX + dy * alongY) / std::hypot(dx, dy), 1, 1e-3);
+      const double minor = std::hypot(outline[9].first - outline[27].first, outline[9].second - outline[27].second);
+      EXPECT_NEAR(minor, *m31->minorAxis * pixelsPerArcmin, 0.5);
+    }
+  }
+  EXPECT_EQ(OverlayLabel(*m31), "M 31 Andromeda Galaxy");
+  SkyObject noAxes;
+  EXPECT_TRUE(ObjectOutline(WcsForPointing(0, 0, 1, 0, -1, 10, 10), noAxes).empty());
 }

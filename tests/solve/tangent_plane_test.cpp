@@ -44,8 +44,8 @@ TEST(TangentPlane, PixelsAndSkyPositionsGoBothWays) {
   for (const Pointing& p : kPointings) {
     const TanWcs wcs = WcsForPointing(p.ra, p.dec, p.scale, p.orientation, p.parity, p.width, p.height);
     EXPECT_NEAR(PixelScale(wcs), p.scale, 1e-9);
-    EXPECT_NEAR(Orientation(wcs), p.orientation, 1e-9);
-    EXPECT_EQ(Parity(wcs), p.parity);
+    EXPECT_NEAR(WcsOrientation(wcs), p.orientation, 1e-9);
+    EXPECT_EQ(WcsParity(wcs), p.parity);
     for (const auto& [x, y] : {std::pair{1.0, 1.0}, std::pair{p.width * 0.5, 17.0},
                                std::pair{static_cast<double>(p.width), static_cast<double>(p.height)}}) {
       double ra = 0;
