@@ -1,6 +1,8 @@
 #include "solve/plate_solver.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,4 +168,19 @@ bool ReadPngSize(const std::string& path, int& width, int& height) {
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
+}
+
+std::string SolutionSummary(const PlateSolution& solution) {
+  // Rounded once, in the smallest unit shown, so 59.96 seconds never reads as 60.
+  double ra = std::fmod(solution.rightAscension, 360.0);
+  if (ra < 0) ra += 360.0;
+  const long raTenths = std::lround(ra / 15.0 * 36000.0) % (24L * 36000);
+  const long decSeconds = std::lround(std::fabs(solution.declination) * 3600.0);
+  char position[96];
+  std::snprintf(position, sizeof position, "RA %ldh %02ldm %02ld.%lds, Dec %s%ld\u00b0 %02ld\u2032 %02ld\u2033",
+                raTenths / 36000, raTenths / 600 % 60, raTenths / 10 % 60, raTenths % 10,
+                solution.declination < 0 ? "-" : "", decSeconds / 3600, decSeconds / 60 % 60, decSeconds % 60);
+  // The field's decimals with a point in every locale.
+  return std::string(position) + ", field " + FormatDecimal1(solution.fieldWidth) + "\u2032 \u00d7 " +
+         FormatDecimal1(solution.fieldHeight) + "\u2032";
 }

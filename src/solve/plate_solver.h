@@ -79,6 +79,10 @@ extern const char* const kSolverMissingMessage;
 /// true the solver's whole process group is ended within half a second.
 SolveOutcome SolvePicture(const SolveJob& job, const SolverSetup& setup, const std::atomic<bool>& cancel);
 
+/// The solution as the record dialog shows it: "RA 5h 35m 17.3s, Dec -5° 23′
+/// 28″, field 200.1′ × 133.4′".
+std::string SolutionSummary(const PlateSolution& solution);
+
 /// The width and height of a PNG file, from its header; false when the file
 /// is not a readable PNG.
 bool ReadPngSize(const std::string& path, int& width, int& height);

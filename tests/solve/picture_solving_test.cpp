@@ -1,6 +1,7 @@
 #include "solve/picture_solving.h"
 
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "db/image_store.h"
 #include "db/sql_text.h"
 #include "db/update_script.h"
+#include "record/image_import_dialog.h"
 #include "solve/sky_index_stars.h"
 #include "solve/solution_store.h"
 #include "support/gui_test.h"
@@ -88,4 +90,40 @@ TEST(PictureSolving, SolvesInTheBackgroundAndFillsTheRecord) {
   EXPECT_NEAR(stored.arcsecPerPixel, 8.0, 0.08);
   const std::vector<std::string> inField = FieldObjectDesignations(record.id);
   EXPECT_NE(std::find(inField.begin(), inField.end(), "NGC1982"), inField.end());
+}
+
+// In edit mode the record dialog shows where a solved picture points, for
+// reading only; a picture without a solution shows nothing of the kind.
+TEST(PictureSolving, TheRecordDialogShowsTheSolution) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  ASSERT_EQ(RunUpdateScript(SKYFOLIO_SHIPPED_UPDATE_SCRIPT), 0);
+  ImageRecord record = SampleImage();
+  ASSERT_EQ(ImageInsert(record), 0);
+  ImageRecord unsolved = SampleImage();
+  ASSERT_EQ(ImageInsert(unsolved), 0);
+  PlateSolution solution;
+  solution.wcs = WcsForPointing(83.8221, -5.3911, 2.0, 30, -1, 6000, 4000);
+  solution.rightAscension = 83.8221;
+  solution.declination = -5.3911;
+  solution.arcsecPerPixel = 2.0;
+  solution.fieldWidth = 200.04;
+  solution.fieldHeight = 133.36;
+  const std::string file = WcsHeaderFile(solution.wcs);
+  for (std::size_t card = 0; card < file.size(); card += 80) solution.wcsHeader += file.substr(card, 80) + "\n";
+  ASSERT_EQ(SolutionSave(record.id, solution, {}, nullptr), 0);
+  EXPECT_EQ(SolutionSummary(solution),
+            "RA 5h 35m 17.3s, Dec -5\u00b0 23\u2032 28\u2033, field 200.0\u2032 \u00d7 133.4\u2032");
+
+  {
+    ImageImportDialog dialog(nullptr, &record);
+    auto* shown = dynamic_cast<wxTextCtrl*>(dialog.FindWindow("solution"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetValue().utf8_string(), SolutionSummary(solution));
+    EXPECT_FALSE(shown->IsEditable());
+  }
+  {
+    ImageImportDialog dialog(nullptr, &unsolved);
+    EXPECT_EQ(dialog.FindWindow("solution"), nullptr);
+  }
 }
