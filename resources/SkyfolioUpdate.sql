@@ -2,8 +2,8 @@
 #
 # Skyfolio runs this file at every start, from its working folder, to bring an
 # existing catalogue's tables up to date. A catalogue records its version in
-# the settings row named "Version"; a new catalogue starts at 1.0, which is the
-# version this release expects, so there is nothing to apply yet.
+# the settings row named "Version"; a new catalogue starts at 1.0, and the
+# blocks at the end bring it to the version this release expects.
 #
 # Only blocks count; every line outside a block (like these) is ignored. A
 # later release that changes the tables appends one block per version, in
@@ -28,3 +28,36 @@
 #   its version runs again at every start.
 # - The first statement the server rejects stops the script; what ran before
 #   it stays applied, and the program warns that the update failed.
+
+# VERSION 1.2
+# Plate solving: where each picture points (one row per solved image) and the
+# catalogued objects its field holds. The rows go with their image.
+create table if not exists plate_solution (
+  id int not null auto_increment primary key,
+  imageId int not null,
+  rightAscension double not null,
+  declination double not null,
+  arcsecPerPixel double not null,
+  orientation double not null,
+  parity int not null,
+  fieldWidth double not null,
+  fieldHeight double not null,
+  wcsHeader text not null,
+  solvedAt datetime not null,
+  unique index plate_solution_imageId (imageId),
+  foreign key (imageId) references image(id) on delete cascade
+) engine=InnoDB;
+create table if not exists field_object (
+  id int not null auto_increment primary key,
+  imageId int not null,
+  designation varchar(15) not null,
+  x double not null,
+  y double not null,
+  index field_object_imageId (imageId),
+  index field_object_designation (designation),
+  foreign key (imageId) references image(id) on delete cascade
+) engine=InnoDB;
+insert into settings(name, value) select 'settings_solveAfterImport', 'true' from dual
+  where not exists (select 1 from settings where name='settings_solveAfterImport');
+update settings set value='1.2' where name='Version';
+# END

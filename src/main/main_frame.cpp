@@ -48,6 +48,8 @@
 #include "prefs/preferences_tabbed_dialog.h"
 #include "record/image_import_dialog.h"
 #include "sky/object_catalogue.h"
+#include "solve/picture_solving.h"
+#include "solve/solution_store.h"
 #include "thumbs/thumbnail_maker.h"
 #include "thumbs/thumbnail_rules.h"
 #include "thumbs/thumbnails.h"
@@ -122,6 +124,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_SIZE(MainFrame::OnSize)
   EVT_CONTEXT_MENU(MainFrame::OnListContextMenu)
   EVT_MENU(MainFrame::ID_EXPORT_CATALOGUE, MainFrame::OnExportCatalogue)
+  EVT_MENU(MainFrame::ID_SOLVE_PICTURE, MainFrame::OnSolvePicture)
+  EVT_MENU(MainFrame::ID_CANCEL_SOLVING, MainFrame::OnCancelSolving)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -133,13 +137,13 @@ MainFrame::MainFrame()
   SetFrameIcon();
 
   CreateStatusBar(2, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
-  ShowBackgroundWork(wxString());
+  ShowBackgroundWork(kThumbnailWork, wxString());
 
   PaintDark(this);
 
   wxWindow* filterPanel = CreateFilterPanel();
   thumbnails = std::make_unique<CatalogueThumbnails>(wxGetApp().settings.dataFolder);
-  thumbnails->SetProgressHandler([this](long left) { ShowBackgroundWork(ThumbnailsToMakeText(left)); });
+  thumbnails->SetProgressHandler([this](long left) { ShowBackgroundWork(kThumbnailWork, ThumbnailsToMakeText(left)); });
   CreateImageList();
   ShowThumbnailsInList(wxGetApp().settings.view.thumbnailsInList);
   views = std::make_unique<CatalogueViews>(this, imageList, listModel, thumbnails->Cache(),
@@ -160,6 +164,15 @@ MainFrame::MainFrame()
   views->ShowSavedView();
   // Once the window is up: the pass never holds up its first paint.
   if (!wxGetApp().settings.dataFolder.empty()) CallAfter([this] { thumbnails->StartPass(); });
+
+  solving = std::make_unique<PictureSolving>(
+      this, wxGetApp().settings.dataFolder, wxGetApp().SkyObjects(),
+      [this](const wxString& text) { ShowBackgroundWork(kSolvingWork, text); },
+      [this](int) {
+        const int selected = SelectedImageId();
+        RefreshImageList(false);
+        SelectImageId(selected);
+      });
 }
 
 void MainFrame::ShowThumbnailsInList(bool show) {
@@ -170,17 +183,26 @@ void MainFrame::ShowThumbnailsInList(bool show) {
   if (marked >= 0) imageList->ShowSortIndicator(imageList->ListColumn(marked), ascending);
 }
 
-void MainFrame::ShowBackgroundWork(const wxString& text) {
+void MainFrame::ShowBackgroundWork(BackgroundWork work, const wxString& text) {
+  backgroundWork[work] = text;
+  wxString shown;
+  for (const wxString& part : backgroundWork) {
+    if (part.empty()) continue;
+    if (!shown.empty()) shown += "; ";
+    shown += part;
+  }
   // Wide enough for its text, never narrower than it always was.
   constexpr int kNarrowest = 100;
   int width = kNarrowest;
-  if (!text.empty() && GetStatusBar()) width = std::max(width, GetStatusBar()->GetTextExtent(text).GetWidth() + 24);
+  if (!shown.empty() && GetStatusBar()) width = std::max(width, GetStatusBar()->GetTextExtent(shown).GetWidth() + 24);
   const int widths[] = {-1, width};
   SetStatusWidths(2, widths);
-  SetStatusText(text, 1);
+  SetStatusText(shown, 1);
 }
 
 MainFrame::~MainFrame() {
+  // Its solver ends before the windows it reports to.
+  solving.reset();
   // The list reads listModel while it exists; let it go before the model does.
   DestroyChildren();
 }
@@ -358,6 +380,11 @@ FilterControlValues MainFrame::ReadFilterControls() const {
   values.constellation = ComboText(constellationFilter);
   values.keywords = keywordsFilter->GetStoredValue();
   values.favorite = favoriteFilter->GetValue();
+  if (solving && solving->FieldsKept() && !TrimWhite(values.catalogNumbers).empty()) {
+    if (const SkyObject* object = wxGetApp().SkyObjects().Lookup(values.catalogNumbers)) {
+      values.fieldObject = FieldObjectDesignation(*object);
+    }
+  }
   if (NameSeeksObjects(values.name)) {
     // One past the limit is enough for the clause to know there are too many.
     for (const SkyObject* object : wxGetApp().SkyObjects().ObjectsNamed(TrimWhite(values.name))) {
@@ -514,6 +541,7 @@ bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
   RefreshImageList(false);
   // A filter may hide the new row, and an empty list has no last row.
   if (imageList->GetItemCount() > 0) imageList->EnsureVisible(imageList->GetItemCount() - 1);
+  solving->SolveAfterImport(record.id);
   return true;
 }
 
@@ -733,6 +761,9 @@ void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
   for (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window; window = window->GetParent()) {
     if (window == imageList || window == views->Gallery()) {
       std::unique_ptr<wxMenu> menu(CreateListContextMenu());
+      menu->Append(ID_SOLVE_PICTURE, solving->MenuLabel());
+      menu->Enable(ID_SOLVE_PICTURE, solving->Installed() && SelectedImageId() != 0);
+      if (solving->Busy()) menu->Append(ID_CANCEL_SOLVING, "Cancel solving");
       PopupMenu(menu.get());
       return;
     }
@@ -741,3 +772,11 @@ void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
 }
 
 void MainFrame::OnExportCatalogue(wxCommandEvent&) { ExportCatalogueCommand(this); }
+
+void MainFrame::OnSolvePicture(wxCommandEvent&) {
+  for (long row = -1; (row = imageList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) >= 0;) {
+    solving->Solve(listModel.RowId(static_cast<std::size_t>(row)));
+  }
+}
+
+void MainFrame::OnCancelSolving(wxCommandEvent&) { solving->CancelAll(); }

@@ -17,6 +17,7 @@
 
 class CatalogueThumbnails;
 class CatalogueViews;
+class PictureSolving;
 class PreferencesTabbedDialog;
 class wxImage;
 
@@ -45,6 +46,8 @@ class MainFrame : public wxFrame {
     ID_SEARCH = 5029,
     ID_EXPORT_CATALOGUE = 5040,
     ID_GALLERY = 5041,
+    ID_SOLVE_PICTURE = 5045,
+    ID_CANCEL_SOLVING = 5046,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -136,11 +139,18 @@ class MainFrame : public wxFrame {
   void OnSize(wxSizeEvent& event);
   void OnListContextMenu(wxContextMenuEvent& event);
   void OnExportCatalogue(wxCommandEvent& event);
-  /// Shows the background work left in the status line's second field.
-  void ShowBackgroundWork(const wxString& text);
+  void OnSolvePicture(wxCommandEvent& event);
+  void OnCancelSolving(wxCommandEvent& event);
+  /// The background jobs that tell what they have left to do.
+  enum BackgroundWork { kThumbnailWork, kSolvingWork, kBackgroundWorkCount };
+  /// Shows what `work` has left to do (empty when it is idle) beside the
+  /// other jobs' in the status line's second field.
+  void ShowBackgroundWork(BackgroundWork work, const wxString& text);
 
   ImageListModel listModel;
   std::unique_ptr<CatalogueThumbnails> thumbnails;
+  std::unique_ptr<PictureSolving> solving;
+  wxString backgroundWork[kBackgroundWorkCount];
   // The last sort by a column click; list refreshes leave it alone.
   int sortColumn = 0;
   bool sortAscending = true;

@@ -8,9 +8,12 @@
 #include "base/text_util.h"
 #include "base/version.h"
 #include "controls/form_helpers.h"
+#include "controls/notices.h"
 #include "controls/type_ahead.h"
 #include "db/app_settings.h"
 #include "prefs/choice_list_editing.h"
+#include "solve/plate_solver.h"
+#include "solve/solution_store.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ wxBEGIN_EVENT_TABLE(GeneralPreferencesTab, wxPanel)
   EVT_LISTBOX_DCLICK(GeneralPreferencesTab::ID_OBJECT_TYPE_LIST, GeneralPreferencesTab::OnEditType)
   EVT_BUTTON(GeneralPreferencesTab::ID_ADD_OBJECT_TYPE, GeneralPreferencesTab::OnAddType)
   EVT_BUTTON(GeneralPreferencesTab::ID_DELETE_OBJECT_TYPE, GeneralPreferencesTab::OnDeleteType)
+  EVT_CHECKBOX(GeneralPreferencesTab::ID_SOLVE_AFTER_IMPORT, GeneralPreferencesTab::OnSolveAfterImport)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -63,6 +67,17 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
                                  wxDefaultValidator, "check");
   thumbnailsBox->SetForegroundColour(*wxWHITE);
   thumbnailsBox->SetValue(settings->view.thumbnailsInList);
+  // Kept in the catalogue at once, as the lists are.
+  solveAfterImport = new wxCheckBox(this, ID_SOLVE_AFTER_IMPORT, "Solve each picture after import", wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "check");
+  solveAfterImport->SetForegroundColour(*wxWHITE);
+  if (SolverInstalled(SolverSetup())) {
+    solveAfterImport->SetValue(ReadSolveAfterImport());
+    solveAfterImport->SetToolTip("Find where each new picture points and the catalogued objects it shows");
+  } else {
+    solveAfterImport->Disable();
+    solveAfterImport->SetToolTip(wxString::FromUTF8(kSolverMissingMessage));
+  }
 
   auto* grid = new wxGridBagSizer(0, 0);
   auto put = [grid](wxWindow* window, int row, int column, int columns) {
@@ -77,6 +92,7 @@ GeneralPreferencesTab::GeneralPreferencesTab(wxWindow* parent, AppSettings* sett
   put(CreateLabel(this, "Slide show interval (seconds)"), 0, 2, 2);
   put(intervalChoice, 1, 2, 1);
   put(thumbnailsBox, 2, 2, 2);
+  put(solveAfterImport, 3, 2, 2);
   SetSizer(grid);
   grid->SetSizeHints(this);
   Fit();
@@ -99,3 +115,9 @@ void GeneralPreferencesTab::OnEditType(wxCommandEvent&) { EditChoiceEntry(this, 
 void GeneralPreferencesTab::OnAddType(wxCommandEvent&) { AddChoiceEntry(this, objectTypeList, kObjectTypes); }
 
 void GeneralPreferencesTab::OnDeleteType(wxCommandEvent&) { DeleteChoiceEntry(this, objectTypeList, kObjectTypes); }
+
+void GeneralPreferencesTab::OnSolveAfterImport(wxCommandEvent&) {
+  if (WriteSolveAfterImport(solveAfterImport->GetValue()) != 0) {
+    ShowNotice("Unable to save the setting!", this);
+  }
+}

@@ -15,6 +15,7 @@ class GeneralPreferencesTab : public wxPanel {
     ID_OBJECT_TYPE_LIST = 5039,
     ID_ADD_OBJECT_TYPE = 5040,
     ID_DELETE_OBJECT_TYPE = 5041,
+    ID_SOLVE_AFTER_IMPORT = 5060,
   };
 
   GeneralPreferencesTab(wxWindow* parent, AppSettings* settings);
@@ -27,16 +28,19 @@ class GeneralPreferencesTab : public wxPanel {
   wxListBox* ObjectTypeList() const { return objectTypeList; }
   wxComboBox* IntervalChoice() const { return intervalChoice; }
   wxCheckBox* ThumbnailsBox() const { return thumbnailsBox; }
+  wxCheckBox* SolveAfterImportBox() const { return solveAfterImport; }
 
  private:
   void OnEditType(wxCommandEvent& event);
   void OnAddType(wxCommandEvent& event);
   void OnDeleteType(wxCommandEvent& event);
+  void OnSolveAfterImport(wxCommandEvent& event);
 
   AppSettings* settings;
   wxListBox* objectTypeList = nullptr;
   wxComboBox* intervalChoice = nullptr;
   wxCheckBox* thumbnailsBox = nullptr;
+  wxCheckBox* solveAfterImport = nullptr;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -5,6 +5,7 @@
 #include <wx/gbsizer.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "record/single_thumbnail_viewer.h"
 #include "record/sky_fill.h"
 #include "sky/constellation.h"
+#include "solve/solution_store.h"
 
 namespace {
 
@@ -416,6 +418,15 @@ void ImageImportDialog::LayOut() {
     label("Notes", 4, 2, 2, wxALL);
     add(c.notes, 5, 2, 2, wxALL);
     grid->Add(buttons, wxGBPosition(5, 5), wxGBSpan(1, 3), buttonFlags, 5);
+    // Where a solved picture points: the solver's, never typed.
+    PlateSolution solution;
+    if (SolutionSelect(record->id, solution) == 0) {
+      label("Plate solution", 6, 0, 2, wxALL);
+      auto* solved = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(SolutionSummary(solution)), wxDefaultPosition,
+                                    wxDefaultSize, wxTE_READONLY, wxDefaultValidator, "solution");
+      PaintDark(solved);
+      add(solved, 7, 0, 8, wxALL | wxEXPAND);
+    }
   }
   SetSizer(grid);
   grid->SetSizeHints(this);

@@ -17,7 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFormatName = "Skyfolio catalogue export";
-const int kFormatVersion = 1;
+// 2 added the plate solutions (tables plate_solution and field_object); an
+// export of version 1 has none and still imports.
+const int kFormatVersion = 2;
+const int kOldestFormatVersion = 1;
+// The tables that only exports of version 2 and later hold.
+const std::size_t kVersion1TableCount = 4;
 const char* const kJsonFileName = "catalogue.json";
 const char* const kCsvFileName = "images.csv";
 const char* const kStagingFolderName = ".skyfolio-export-incomplete";
@@ -54,6 +59,16 @@ int WriteFile(const fs::path& path, const std::string& content, std::string& err
     return 1;
   }
   return 0;
+}
+
+bool HasTable(MYSQL* handle, const std::string& table) {
+  std::string ignored;
+  ResultSet result = DbQueryOn(
+      handle,
+      FormatSql("select count(*) from information_schema.tables where table_schema=database() and table_name='%s'",
+                {table}),
+      ignored);
+  return result.Next() && result.Int(0) > 0;
 }
 
 // A table's rows as a JSON array, one row a line; the image table's rows also
@@ -131,11 +146,18 @@ int Export(MYSQL* handle, const std::string& dataFolder, const fs::path& staging
       "{\n  \"format\": " + JsonQuote(kFormatName) + ",\n  \"formatVersion\": " + std::to_string(kFormatVersion);
   std::string csv = kUtf8ByteOrderMark;
   std::vector<int> imageIds;
-  long* counts[] = {&summary.images, &summary.scopes, &summary.cameras, &summary.settings};
+  long* counts[] = {&summary.images,   &summary.scopes,    &summary.cameras,
+                    &summary.settings, &summary.solutions, &summary.fieldObjects};
   for (std::size_t t = 0; t < TransferTables().size(); ++t) {
     const std::string& table = TransferTables()[t];
     bool isImage = t == 0;
     json += ",\n  " + JsonQuote(table) + ": ";
+    // A catalogue the program has not brought up to date lacks the later
+    // tables: it has no rows for them either.
+    if (t >= kVersion1TableCount && !HasTable(handle, table)) {
+      json += "[]";
+      continue;
+    }
     if (ExportTable(handle, table, json, isImage ? &csv : nullptr, isImage ? &imageIds : nullptr, *counts[t],
                     errorText) != 0) {
       return 1;
@@ -192,7 +214,9 @@ int Export(MYSQL* handle, const std::string& dataFolder, const fs::path& staging
 }  // namespace
 
 const std::vector<std::string>& TransferTables() {
-  static const std::vector<std::string> tables = {"image", "scope", "camera", "settings"};
+  // Rows that refer to an image come after the images.
+  static const std::vector<std::string> tables = {"image",    "scope",          "camera",
+                                                  "settings", "plate_solution", "field_object"};
   return tables;
 }
 
@@ -269,6 +293,15 @@ std::string ExportSummaryText(const ExportSummary& summary, const std::string& o
 
 namespace {
 
+// The export's format version; 0 when it has none a program could read.
+int FormatVersionOf(const JsonValue* version) {
+  if (!version || version->kind != JsonValue::Kind::Number) return 0;
+  for (int known = kOldestFormatVersion; known <= kFormatVersion; ++known) {
+    if (version->text == std::to_string(known)) return known;
+  }
+  return 0;
+}
+
 int ReadExport(const std::string& inFolder, JsonValue& document, std::string& errorText) {
   fs::path jsonPath = fs::path(inFolder) / kJsonFileName;
   std::ifstream in(jsonPath, std::ios::binary);
@@ -289,11 +322,14 @@ int ReadExport(const std::string& inFolder, JsonValue& document, std::string& er
     return 1;
   }
   const JsonValue* version = document.Find("formatVersion");
-  if (!version || version->kind != JsonValue::Kind::Number || version->text != std::to_string(kFormatVersion)) {
+  const int formatVersion = FormatVersionOf(version);
+  if (formatVersion < kOldestFormatVersion || formatVersion > kFormatVersion) {
     errorText = "'" + jsonPath.string() + "' has a format version this program cannot read.";
     return 1;
   }
-  for (const std::string& table : TransferTables()) {
+  const std::size_t tableCount = formatVersion == 1 ? kVersion1TableCount : TransferTables().size();
+  for (std::size_t t = 0; t < tableCount; ++t) {
+    const std::string& table = TransferTables()[t];
     const JsonValue* rows = document.Find(table);
     bool ok = rows && rows->kind == JsonValue::Kind::Array;
     for (std::size_t i = 0; ok && i < rows->items.size(); ++i) ok = rows->items[i].kind == JsonValue::Kind::Object;
@@ -382,11 +418,17 @@ int FillTables(MYSQL* handle, const JsonValue& document, ImportSummary& summary,
       hadVersion = true;
     }
   }
-  long* counts[] = {&summary.images, &summary.scopes, &summary.cameras, &summary.settings};
+  long* counts[] = {&summary.images,   &summary.scopes,    &summary.cameras,
+                    &summary.settings, &summary.solutions, &summary.fieldObjects};
   for (std::size_t t = 0; t < TransferTables().size(); ++t) {
     const std::string& table = TransferTables()[t];
+    // An older export has no rows for the later tables; the new catalogue's
+    // stay as they are (empty).
+    const JsonValue* found = document.Find(table);
+    if (t >= kVersion1TableCount && (!found || found->kind != JsonValue::Kind::Array)) continue;
+    if (t >= kVersion1TableCount && found->items.empty() && !HasTable(handle, table)) continue;
     if (DbExecuteOn(handle, FormatSql("delete from %s", {SqlFragment(table)}), errorText) != 0) return 1;
-    const JsonValue& rows = *document.Find(table);
+    const JsonValue& rows = *found;
     if (InsertRows(handle, table, rows, errorText) != 0) return 1;
     *counts[t] = static_cast<long>(rows.items.size());
   }

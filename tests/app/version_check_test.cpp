@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "db/update_script.h"
@@ -18,13 +19,16 @@ namespace {
 TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
+  // This release's own version, also written with a trailing zero.
+  const std::string current = kApplicationVersion;
+  const std::string currentWithZero = current + "0";
   struct Case {
     const char* stored;
     const char* message;  // empty: no box
   } cases[] = {
-      {"1", ""},
-      {"1.0", ""},
-      {"1.1", "You need to update the application.\nYou should be running version 1.1!"},
+      {current.c_str(), ""},
+      {currentWithZero.c_str(), ""},
+      {"9.1", "You need to update the application.\nYou should be running version 9.1!"},
       {"0.9", "You need to update the application.\nYou should be running version 0.9!"},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/scoped_state.h"
@@ -282,15 +283,24 @@ TEST_F(UpdateScript, DefaultScriptIsReadFromTheWorkingFolder) {
   EXPECT_EQ(ProbeRows(), std::vector<std::string>{"here"});
 }
 
-TEST_F(UpdateScript, ShippedScriptRunsNothingOnANewCatalogue) {
+TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToThisRelease) {
+  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), std::string("Updating from version 1.0 to ") + kApplicationVersion);
+  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
+  std::string warning;
+  EXPECT_FALSE(DatabaseVersionWarning(warning)) << warning;
   const std::string tables = QueryValue(
       "select group_concat(table_name order by table_name) from information_schema.tables where table_schema='db'");
+  const std::string settings = QueryValue("select count(*) from settings");
+  // Once recorded, nothing runs again.
+  log.clear();
   EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
   EXPECT_EQ(log, std::vector<std::string>{});
-  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), "1.0");
   EXPECT_EQ(QueryValue("select group_concat(table_name order by table_name) from information_schema.tables where "
                        "table_schema='db'"),
             tables);
+  EXPECT_EQ(QueryValue("select count(*) from settings"), settings);
 }
 
 TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
@@ -312,14 +322,17 @@ TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
 }
 
 TEST_F(UpdateScript, VersionWarning) {
+  // This release's own version, also written with a trailing zero.
+  const std::string current = kApplicationVersion;
+  const std::string currentWithZero = current + "0";
   struct Case {
     const char* stored;  // nullptr: no "Version" row
     bool warns;
     const char* message;
   } cases[] = {
-      {"1", false, ""},
-      {"1.0", false, ""},
-      {"1.1", true, "You need to update the application.\nYou should be running version 1.1!"},
+      {current.c_str(), false, ""},
+      {currentWithZero.c_str(), false, ""},
+      {"9.1", true, "You need to update the application.\nYou should be running version 9.1!"},
       {"0.9", true, "You need to update the application.\nYou should be running version 0.9!"},
       {"2.0 beta", true, "You need to update the application.\nYou should be running version 2.0!"},
       {nullptr, true, "You need to update the application.\nYou should be running version 0.0!"},
@@ -338,11 +351,11 @@ TEST_F(UpdateScript, MessagesUseADecimalPointInAGermanLocale) {
     ScopedLocale german("de_DE.UTF-8");
     if (!german.IsActive()) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     EXPECT_EQ(Run("# VERSION 1.1\n# END\n"), 0);
-    SetDatabaseVersion("1.2");
+    SetDatabaseVersion("9.2");
     DatabaseVersionWarning(message);
   }
   EXPECT_EQ(log, std::vector<std::string>{"Updating from version 1.0 to 1.1"});
-  EXPECT_EQ(message, "You need to update the application.\nYou should be running version 1.2!");
+  EXPECT_EQ(message, "You need to update the application.\nYou should be running version 9.2!");
 }
 
 }  // namespace

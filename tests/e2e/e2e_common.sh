@@ -14,8 +14,14 @@ set -euo pipefail
 
 E2E_STARTED=()
 
+# The program's version, as the source gives it, and as a pattern.
+kVersion=$(sed -n 's/.*kApplicationVersion = "\(.*\)";.*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../src/base/version.h")
+readonly kVersion
+readonly kVersionPattern=${kVersion//./\\.}
+# The version line the log begins each start with.
+readonly kStartLine="Skyfolio version $kVersion starting..."
 # The main window's title, as a WaitForWindow pattern.
-readonly kMainTitle='^Skyfolio - version 1\.0$'
+readonly kMainTitle="^Skyfolio - version $kVersionPattern\$"
 
 Fail() {
   echo "FAIL: $*" >&2

@@ -46,6 +46,8 @@ chapters = {
     "Keyboard and mouse reference": ["Main window", "Viewer and slideshow", "Dates you can type"],
     "Backing up and moving a catalogue": ["Making a backup", "Restoring a backup", "Moving to another computer"],
     "Messages and what to do": ["When Skyfolio starts", "Preferences"],
+    "Plate solving": ["astrometry-data-tycho2-10-19", "Solve picture", "Solve each picture after import",
+                      "Cancel solving", "measured", "central third", "is smaller than the installed sky index"],
 }
 # The appendix that states the licence the package's copyright file names.
 if "GNU General Public License as published by the Free Software Foundation, either version 2" not in text:

@@ -29,6 +29,17 @@ if grep -Ex -- '.*-dev|build-essential|cmake|g\+\+(-[0-9]+)?|gcc(-[0-9]+)?|lib.*
   Fail "Depends names build tools: $depends"
 fi
 
+# Plate solving: the solver and the index for fields from 1 degree are
+# recommended, the indexes for smaller fields only suggested.
+recommends=$(dpkg-deb -f "$DEB" Recommends)
+suggests=$(dpkg-deb -f "$DEB" Suggests)
+for wanted in astrometry.net astrometry-data-tycho2-10-19; do
+  grep -qw -- "$wanted" <<< "$recommends" || Fail "Recommends lacks $wanted: $recommends"
+done
+for wanted in astrometry-data-tycho2-07 astrometry-data-tycho2-08 astrometry-data-tycho2-09; do
+  grep -qw -- "$wanted" <<< "$suggests" || Fail "Suggests lacks $wanted: $suggests"
+done
+
 listing=$(dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|')
 for path in \
   /usr/bin/skyfolio \
