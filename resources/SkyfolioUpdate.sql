@@ -2,8 +2,8 @@
 #
 # Skyfolio runs this file at every start, from its working folder, to bring an
 # existing catalogue's tables up to date. A catalogue records its version in
-# the settings row named "Version"; a new catalogue starts at 1.0, which is the
-# version this release expects, so there is nothing to apply yet.
+# the settings row named "Version"; a new catalogue starts at 1.0 and is
+# brought to this release's version by the blocks at the end.
 #
 # Only blocks count; every line outside a block (like these) is ignored. A
 # later release that changes the tables appends one block per version, in
@@ -28,3 +28,12 @@
 #   its version runs again at every start.
 # - The first statement the server rejects stops the script; what ran before
 #   it stays applied, and the program warns that the update failed.
+
+# The SHA-256 of the file each picture was imported from: a file imported
+# before is recognised by its bytes, whatever its name. Rows imported earlier
+# keep it empty (their source is not known). A catalogue made from this
+# release's schema has the column already.
+# VERSION 1.1
+alter table image add column if not exists sourceHash char(64), add index if not exists image_sourceHash (sourceHash);
+update settings set value='1.1' where name='Version';
+# END

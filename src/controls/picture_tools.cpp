@@ -197,8 +197,11 @@ void RunBehindProgress(wxWindow* parent, const wxString& message, const std::fun
   });
 }
 
-bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {
+bool WritePngBeside(wxImage& image, const std::string& finalPath, std::string& temporaryPath, std::string& reason,
+                    unsigned mode) {
   reason.clear();
+  temporaryPath.clear();
+  const std::string& path = finalPath;
   if (!image.IsOk()) {
     reason = "No picture to write to '" + path + "'";
     return false;
@@ -232,6 +235,13 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
     ::unlink(temporary.c_str());
     return false;
   }
+  temporaryPath = temporary;
+  return true;
+}
+
+bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {
+  std::string temporary;
+  if (!WritePngBeside(image, path, temporary, reason, mode)) return false;
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     reason = ErrnoText("Cannot give the written picture its name", path);
     ::unlink(temporary.c_str());

@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFormatName = "Skyfolio catalogue export";
-const int kFormatVersion = 1;
+// Version 2 carries each image's sourceHash. Older exports lack the column,
+// which an import leaves empty.
+const int kFormatVersion = 2;
+const int kOldestReadableFormatVersion = 1;
 const char* const kJsonFileName = "catalogue.json";
 const char* const kCsvFileName = "images.csv";
 const char* const kStagingFolderName = ".skyfolio-export-incomplete";
@@ -289,7 +292,12 @@ int ReadExport(const std::string& inFolder, JsonValue& document, std::string& er
     return 1;
   }
   const JsonValue* version = document.Find("formatVersion");
-  if (!version || version->kind != JsonValue::Kind::Number || version->text != std::to_string(kFormatVersion)) {
+  bool readable = false;
+  for (int known = kOldestReadableFormatVersion; known <= kFormatVersion; ++known) {
+    readable =
+        readable || (version && version->kind == JsonValue::Kind::Number && version->text == std::to_string(known));
+  }
+  if (!readable) {
     errorText = "'" + jsonPath.string() + "' has a format version this program cannot read.";
     return 1;
   }

@@ -22,9 +22,9 @@ TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
     const char* stored;
     const char* message;  // empty: no box
   } cases[] = {
-      {"1", ""},
-      {"1.0", ""},
-      {"1.1", "You need to update the application.\nYou should be running version 1.1!"},
+      {"1.1", ""},
+      {"1.10", ""},
+      {"1.0", "You need to update the application.\nYou should be running version 1.0!"},
       {"0.9", "You need to update the application.\nYou should be running version 0.9!"},
   };
   for (const Case& c : cases) {

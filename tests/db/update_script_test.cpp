@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/scoped_state.h"
@@ -282,15 +283,24 @@ TEST_F(UpdateScript, DefaultScriptIsReadFromTheWorkingFolder) {
   EXPECT_EQ(ProbeRows(), std::vector<std::string>{"here"});
 }
 
-TEST_F(UpdateScript, ShippedScriptRunsNothingOnANewCatalogue) {
-  const std::string tables = QueryValue(
-      "select group_concat(table_name order by table_name) from information_schema.tables where table_schema='db'");
-  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-  EXPECT_EQ(log, std::vector<std::string>{});
-  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), "1.0");
-  EXPECT_EQ(QueryValue("select group_concat(table_name order by table_name) from information_schema.tables where "
-                       "table_schema='db'"),
-            tables);
+TEST_F(UpdateScript, ShippedScriptBringsOldAndNewCataloguesToThisRelease) {
+  const std::string hashColumn =
+      "select count(*) from information_schema.columns where table_schema='db' and table_name='image' and "
+      "column_name='sourceHash'";
+  // A catalogue of release 1.0 lacks the source hashes; one made from this
+  // release's schema has them but still says 1.0.
+  for (bool old : {true, false}) {
+    SCOPED_TRACE(old ? "old catalogue" : "new catalogue");
+    if (old) ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash"), 0);
+    SetDatabaseVersion("1.0");
+    EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"Updating from version 1.0 to " + std::string(kApplicationVersion)});
+    EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
+    EXPECT_EQ(QueryValue(hashColumn), "1");
+    std::string message;
+    EXPECT_FALSE(DatabaseVersionWarning(message)) << message;
+    log.clear();
+  }
 }
 
 TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
@@ -317,9 +327,9 @@ TEST_F(UpdateScript, VersionWarning) {
     bool warns;
     const char* message;
   } cases[] = {
-      {"1", false, ""},
-      {"1.0", false, ""},
-      {"1.1", true, "You need to update the application.\nYou should be running version 1.1!"},
+      {"1.1", false, ""},
+      {"1.10", false, ""},
+      {"1.0", true, "You need to update the application.\nYou should be running version 1.0!"},
       {"0.9", true, "You need to update the application.\nYou should be running version 0.9!"},
       {"2.0 beta", true, "You need to update the application.\nYou should be running version 2.0!"},
       {nullptr, true, "You need to update the application.\nYou should be running version 0.0!"},
