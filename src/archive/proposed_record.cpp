@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <exiv2/exiv2.hpp>
+#include <system_error>
+#include <thread>
 
 #include "base/text_util.h"
 #include "controls/date_rules.h"
@@ -151,6 +155,34 @@ ProposedPicture ProposeRecord(const FoundPicture& file, const std::string& rootN
   }
   picture.ticked = MayBeTicked(picture);
   return picture;
+}
+
+std::vector<ProposedPicture> ProposeAll(const FolderWalk& walk, const std::string& rootName,
+                                        const ImportChoices& choices, ObjectCatalogue& catalogue, unsigned workers) {
+  catalogue.Load();  // once, before the threads share it
+  // Reading files side by side is safe in the EXIF library once its XMP
+  // parser is set up, which is not: done here, before the threads.
+  Exiv2::XmpParser::initialize();
+  const CommonNameIndex names(catalogue.Objects());
+  std::vector<ProposedPicture> proposed(walk.pictures.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t index = next++; index < walk.pictures.size(); index = next++) {
+      const FoundPicture& file = walk.pictures[index];
+      proposed[index] = ProposeRecord(file, rootName, ReadPictureMetadata(file.path), choices, catalogue, names);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned n = 1; n < workers; ++n) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return proposed;
 }
 
 std::string RecordProblem(const ImageRecord& record) {

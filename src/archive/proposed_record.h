@@ -84,6 +84,12 @@ std::optional<LocalDateTime> EarliestFileTime(const std::string& path);
 ProposedPicture ProposeRecord(const FoundPicture& file, const std::string& rootName, const PictureMetadata& metadata,
                               const ImportChoices& choices, ObjectCatalogue& catalogue, const CommonNameIndex& names);
 
+/// ProposeRecord for every picture of `walk` found under the folder named
+/// `rootName`, in the walk's order, read by `workers` threads at once (the
+/// headers are mostly waiting for the disk and the EXIF parser).
+std::vector<ProposedPicture> ProposeAll(const FolderWalk& walk, const std::string& rootName,
+                                        const ImportChoices& choices, ObjectCatalogue& catalogue, unsigned workers);
+
 /// The record dialog's own message for a record it would refuse: no valid
 /// date, or neither a name nor catalogue numbers. Empty when it passes.
 std::string RecordProblem(const ImageRecord& record);

@@ -41,6 +41,7 @@ class MainFrame : public wxFrame {
     ID_SLIDESHOW = 5028,
     ID_SEARCH = 5029,
     ID_EXPORT_CATALOGUE = 5040,
+    ID_IMPORT_FOLDER = 5041,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -98,7 +99,7 @@ class MainFrame : public wxFrame {
   wxWindow* CreateButtonPanel();
   FilterControlValues ReadFilterControls() const;
   /// Inserts the record and writes its picture; shows what failed.
-  bool StoreImport(ImageRecord& record, wxImage& picture);
+  bool StoreImport(ImageRecord& record, wxImage& picture, const std::string& sourceHash);
   void EditImage(int id);
   /// Selects the row of record `id` and shows it, if the list has it.
   void SelectImageId(int id);
@@ -122,6 +123,7 @@ class MainFrame : public wxFrame {
   void OnUserManual(wxCommandEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnListContextMenu(wxContextMenuEvent& event);
+  void OnImportFolder(wxCommandEvent& event);
   void OnExportCatalogue(wxCommandEvent& event);
 
   ImageListModel listModel;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "archive/content_hash.h"
 #include "base/folders.h"
 #include "base/ini_file.h"
 #include "base/version.h"
@@ -172,6 +173,8 @@ TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
   EXPECT_EQ(stored.GetWidth(), 64);
   EXPECT_EQ(stored.GetHeight(), 48);
   EXPECT_EQ(FilesIn(Images()).size(), 1u);  // no temporary file left beside it
+  // The source file is known again by its bytes, for a later folder import.
+  EXPECT_EQ(QueryValue("select sourceHash from image where id=" + std::to_string(id)), FileSha256(Picture(), reason));
 }
 
 TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {
@@ -434,6 +437,8 @@ TEST_F(ClipboardPaste, ThePictureGoesThroughAUniqueFileThatIsRemovedAfterwards) 
   std::string reason;
   ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
   EXPECT_EQ(stored.GetWidth(), 40);
+  // A pasted picture has no source file to be recognised by.
+  EXPECT_EQ(QueryValue("select ifnull(sourceHash, 'none') from image"), "none");
   std::ifstream planted(temporary.Join("temp.png"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
 }
