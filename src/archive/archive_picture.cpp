@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 
 bool DecodePictureFile(const std::string& path, wxImage& image, std::string& reason) {
+  // FITS files go to the FITS reader here, by their name, once it is in.
   image = wxImage();
   reason.clear();
   const std::string shown = ShownFileName(path);

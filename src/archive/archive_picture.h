@@ -15,7 +15,8 @@
 bool DecodePictureFile(const std::string& path, wxImage& image, std::string& reason);
 
 /// The import's PicturePreparer: decodes the file and writes its PNG under
-/// a temporary name in `imagesFolder`. The thumbnail a stored picture gets
-/// is made here too, beside the PNG, so that it is named with it.
+/// a temporary name in `imagesFolder`. This is where a stored picture's
+/// thumbnail is to be made as well, from the decoded pixels, and carried in
+/// PreparedPicture to be given its name with the PNG (PlacePreparedPicture).
 bool PrepareArchivePicture(const std::string& sourcePath, const std::string& imagesFolder, PreparedPicture& prepared,
                            std::string& reason);
