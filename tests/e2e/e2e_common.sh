@@ -14,8 +14,6 @@ set -euo pipefail
 
 E2E_STARTED=()
 
-# The main window's title, as a WaitForWindow pattern.
-readonly kMainTitle='^Skyfolio - version 1\.0$'
 
 Fail() {
   echo "FAIL: $*" >&2
@@ -38,9 +36,16 @@ ParseArguments() {
       spy=*) SPY=${argument#*=} ;;
       driver=*) DRIVER=${argument#*=} ;;
       server_folder=*) SERVER_FOLDER=${argument#*=} ;;
+      version_header=*) VERSION_HEADER=${argument#*=} ;;
       *) Fail "unknown argument: $argument" ;;
     esac
   done
+  # The program's version as its source states it, and the main window's
+  # title as a WaitForWindow pattern.
+  kVersion=$(sed -n 's/.*kApplicationVersion = "\(.*\)";.*/\1/p' "${VERSION_HEADER:-}" 2> /dev/null || true)
+  [ -n "$kVersion" ] || Fail "no program version in '${VERSION_HEADER:-}'"
+  kVersionPattern=${kVersion//./\\.}
+  kMainTitle="^Skyfolio - version $kVersionPattern\$"
   [ -x "$PROBE" ] || Fail "no probe at $PROBE"
   [ -d "$TEMPLATE/db" ] || Fail "no template catalogue at $TEMPLATE"
 }
