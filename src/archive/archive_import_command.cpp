@@ -73,8 +73,11 @@ bool ImportFolderCommand(wxWindow* parent) {
   // The chooser gives the folder's name as text: a name that is not UTF-8
   // comes back converted, and the walk below reads every name beneath it
   // by its bytes.
-  const std::string folder = chooser.GetPath().utf8_string();
+  return ImportFolder(parent, chooser.GetPath().utf8_string());
+}
 
+bool ImportFolder(wxWindow* parent, const std::string& folder) {
+  AppSettings& settings = wxGetApp().settings;
   const ImportChoices choices = ReadImportChoices(settings.importScope.str(), settings.importCamera.str(),
                                                   settings.importFilter.str(), settings.importExposure.str());
   std::vector<WalkProblem> problems;

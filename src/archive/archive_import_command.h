@@ -20,6 +20,9 @@ class ObjectCatalogue;
 /// list).
 bool ImportFolderCommand(wxWindow* parent);
 
+/// The same for `folder`, once it is chosen.
+bool ImportFolder(wxWindow* parent, const std::string& folder);
+
 /// The proposed records of every picture under `folder`, read behind a
 /// progress dialog; `problems` gets the folders that could not be read.
 std::vector<ProposedPicture> ProposeFolder(wxWindow* parent, const std::string& folder, const ImportChoices& choices,

@@ -1,13 +1,17 @@
 #include "archive/archive_review_dialog.h"
 
+#include <wx/dirdlg.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
 #include <wx/progdlg.h>
 
 #include <filesystem>
 
+#include "app/skyfolio_app.h"
 #include "archive/archive_import_command.h"
 #include "db/catalogue_db.h"
 #include "main/image_files.h"
+#include "main/main_frame.h"
 #include "support/gui_test.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
@@ -34,8 +38,9 @@ class ReviewDialog : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(catalogue.Connected());
     choices = ReadImportChoices("", "", "", "");
+    unsigned seed = 3;  // different bytes, or the import takes them for one file
     for (const char* name : {"M42.png", "IMG_0042.png", "M31.png"}) {
-      ASSERT_TRUE(WriteTestPicture(StarField(120, 90, 3), folder.Join(name)));
+      ASSERT_TRUE(WriteTestPicture(StarField(120, 90, seed++), folder.Join(name)));
     }
   }
   ArchiveReview MakeReview() {
@@ -119,6 +124,57 @@ TEST_F(ReviewDialog, TheImportShowsItsSummaryAndACancelKeepsWholeRows) {
     }
   }
   EXPECT_EQ(pictures, summary.imported);
+}
+
+class CancelDirDialog : public wxExpectModalBase<wxDirDialog, CancelDirDialog> {
+ protected:
+  int OnInvoked(wxDirDialog*) const override { return wxID_CANCEL; }
+};
+
+// Takes the review as proposed: the hook ends the dialog with this answer.
+class AnswerReview : public wxExpectModalBase<ArchiveReviewDialog, AnswerReview> {
+ public:
+  explicit AnswerReview(int answer, std::size_t* rows = nullptr) : answer(answer), rows(rows) {}
+
+ protected:
+  int OnInvoked(ArchiveReviewDialog* dialog) const override {
+    if (rows) *rows = static_cast<std::size_t>(dialog->Grid()->GetNumberRows());
+    return answer;
+  }
+
+ private:
+  int answer;
+  std::size_t* rows;
+};
+
+TEST_F(ReviewDialog, TheListMenuImportsAFolderThroughTheReview) {
+  std::unique_ptr<wxMenu> menu(MainFrame::CreateListContextMenu());
+  wxMenuItem* item = menu->FindItem(MainFrame::ID_IMPORT_FOLDER);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetItemLabelText().utf8_string(), "Import a folder\xE2\x80\xA6");
+
+  wxGetApp().settings.dataFolder = catalogue.DataFolder();
+  bool imported = true;
+  wxTEST_DIALOG(imported = ImportFolderCommand(nullptr), CancelDirDialog());
+  EXPECT_FALSE(imported);
+  // The toolkit's folder dialog takes no path from a test: the folder goes
+  // in after it.
+  TempFolder empty;
+  wxTEST_DIALOG(imported = ImportFolder(nullptr, empty.Path()), ExpectNotice("There are no pictures in that folder."));
+  EXPECT_FALSE(imported);
+  // Cancelling the review stores nothing.
+  std::size_t rows = 0;
+  wxTEST_DIALOG(imported = ImportFolder(nullptr, folder.Path()), AnswerReview(wxID_CANCEL, &rows));
+  EXPECT_FALSE(imported);
+  EXPECT_EQ(rows, 3u);
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  // M42.png and M31.png name their objects (stored in the table's order,
+  // by file name); IMG_0042.png stays unticked.
+  wxTEST_DIALOG(
+      imported = ImportFolder(nullptr, folder.Path()), AnswerReview(wxID_OK),
+      ExpectNotice("Imported: 2 pictures\nSkipped as already in the catalogue: 0 pictures\nFailed: 0 pictures"));
+  EXPECT_TRUE(imported);
+  EXPECT_EQ(QueryValue("select group_concat(catalogNumbers order by id) from image"), "M 31,M 42");
 }
 
 }  // namespace
