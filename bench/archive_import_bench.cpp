@@ -1,7 +1,8 @@
-// skyfolio_archive_bench [FOLDER]
+// skyfolio_archive_bench [FOLDER [COUNT]]
 // The folder import against its peer. In FOLDER (kept between runs, made
 // under the temporary folder when not given):
-//   stars/   100 star fields of 6000×4000 (seeds 1-100) saved as JPEG, made once
+//   stars/   COUNT star fields of 6000×4000 (seeds 1-COUNT, 100 unless
+//            given) saved as JPEG, made once
 //   small/   1000 small JPEGs with the camera's record, for the review's rows
 // It prints, one after another:
 //   the peer: convert-im6.q16 in.jpg -define png:compression-level=1 out.png
@@ -10,6 +11,7 @@
 //             catalogue, and its PNGs' total size;
 //   the review's text rows for the 1000 small files (walk and proposals).
 
+#include <sys/resource.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -35,6 +37,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Processor seconds (user and system) of this process's threads, or of its
+// finished children: on a shared machine the wall time says little alone.
+double CpuSeconds(int who) {
+  struct rusage usage {};
+  ::getrusage(who, &usage);
+  auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 bool IsPicture(std::string_view name) { return IsImageFileName(name); }
@@ -56,7 +67,8 @@ int main(int argc, char** argv) {
   const fs::path small = base / "small";
   fs::create_directories(stars);
   fs::create_directories(small);
-  for (unsigned seed = 1; seed <= 100; ++seed) {
+  const unsigned count = argc > 2 ? static_cast<unsigned>(std::stoul(argv[2])) : 100;
+  for (unsigned seed = 1; seed <= count; ++seed) {
     const fs::path path = stars / ("NGC" + std::to_string(1000 + seed) + ".jpg");
     if (fs::exists(path)) continue;
     if (!WriteTestPicture(StarField(6000, 4000, seed), path.string())) {
@@ -77,7 +89,9 @@ int main(int argc, char** argv) {
   const fs::path peerOut = base / "peer";
   fs::remove_all(peerOut);
   fs::create_directories(peerOut);
-  const FolderWalk walk = WalkPictureFolder(stars.string(), IsPicture);
+  FolderWalk walk = WalkPictureFolder(stars.string(), IsPicture);
+  if (walk.pictures.size() > count) walk.pictures.resize(count);
+  const double peerCpuStart = CpuSeconds(RUSAGE_CHILDREN);
   auto start = Clock::now();
   for (const FoundPicture& file : walk.pictures) {
     std::string output;
@@ -90,9 +104,11 @@ int main(int argc, char** argv) {
     }
   }
   const double peerSeconds = SecondsSince(start);
+  const double peerCpu = CpuSeconds(RUSAGE_CHILDREN) - peerCpuStart;
   const std::uintmax_t peerBytes = FolderBytes(peerOut, ".png");
   fs::remove_all(peerOut);
-  std::printf("peer: %zu files in %.1f s, PNGs %.1f MB\n", walk.pictures.size(), peerSeconds, peerBytes / 1e6);
+  std::printf("peer: %zu files in %.1f s (%.1f s of processor time), PNGs %.1f MB\n", walk.pictures.size(), peerSeconds,
+              peerCpu, peerBytes / 1e6);
 
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
@@ -108,6 +124,7 @@ int main(int argc, char** argv) {
     item.record.catalogNumbers = fs::path(file.path).stem().string();
     items.push_back(std::move(item));
   }
+  const double importCpuStart = CpuSeconds(RUSAGE_SELF);
   start = Clock::now();
   ArchiveImportSummary summary;
   {
@@ -118,9 +135,11 @@ int main(int argc, char** argv) {
     summary = import.Summary();
   }
   const double importSeconds = SecondsSince(start);
+  const double importCpu = CpuSeconds(RUSAGE_SELF) - importCpuStart;
   const std::uintmax_t importBytes = FolderBytes(fs::path(BenchDataFolder()) / kImagesFolderName, ".png");
-  std::printf("folder import: %d stored, %d failed in %.1f s (%u workers), PNGs %.1f MB\n", summary.imported,
-              summary.failed, importSeconds, ArchiveImport::WorkersForThisMachine(), importBytes / 1e6);
+  std::printf("folder import: %d stored, %d failed in %.1f s (%.1f s of processor time, %u workers), PNGs %.1f MB\n",
+              summary.imported, summary.failed, importSeconds, importCpu, ArchiveImport::WorkersForThisMachine(),
+              importBytes / 1e6);
   std::printf("ratio import / peer: %.3f (at most 0.35); PNG bytes import / peer: %.3f (at most 1)\n",
               importSeconds / peerSeconds, static_cast<double>(importBytes) / static_cast<double>(peerBytes));
 

@@ -24,11 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// zlib level 3 with libpng's "up" row filter: on a 24 MP star field it
-// writes in under a third of the default's time, and the file is no larger
-// (level 1 was faster still but 12 % larger, larger than other tools' fast
-// setting).
-constexpr int kPngCompressionLevel = 3;
+// kPngCompressionLevel, zlib level 3 with libpng's "up" row filter: on a
+// 24 MP star field it writes in under a third of the default's time, and
+// the file is no larger (level 1 was faster still but 12 % larger, larger
+// than other tools' fast setting).
 constexpr int kPngFilterUp = 0x20;
 
 /// Collects what the toolkit would have shown in a pop-up.
@@ -198,7 +197,7 @@ void RunBehindProgress(wxWindow* parent, const wxString& message, const std::fun
 }
 
 bool WritePngBeside(wxImage& image, const std::string& finalPath, std::string& temporaryPath, std::string& reason,
-                    unsigned mode) {
+                    unsigned mode, int compressionLevel) {
   reason.clear();
   temporaryPath.clear();
   const std::string& path = finalPath;
@@ -214,7 +213,7 @@ bool WritePngBeside(wxImage& image, const std::string& finalPath, std::string& t
   const int descriptor = created.descriptor;
   const std::string& temporary = created.name;
 
-  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, kPngCompressionLevel);
+  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, compressionLevel);
   image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilterUp);
   bool written = false;
   CollectingLog collected;
