@@ -29,6 +29,13 @@
 # - The first statement the server rejects stops the script; what ran before
 #   it stays applied, and the program warns that the update failed.
 
+# The SHA-256 of the file each picture was imported from: a file imported
+# before is recognised by its bytes, whatever its name. Rows imported earlier
+# keep it empty (their source is not known). A catalogue made from this
+# release's schema has the column already.
+# VERSION 1.1
+alter table image add column if not exists sourceHash char(64), add index if not exists image_sourceHash (sourceHash);
+update settings set value='1.1' where name='Version';
 # VERSION 1.2
 # Plate solving: where each picture points (one row per solved image) and the
 # catalogued objects its field holds. The rows go with their image.

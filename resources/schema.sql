@@ -25,8 +25,12 @@ create table image (
   notes varchar(255),
   phaseOfMoon int,
   constellation varchar(7),
+  -- SHA-256 of the file the picture was imported from, in hex; empty for
+  -- pictures whose source is not known (pasted, or imported before 1.1).
+  sourceHash char(64),
   index image_captureDate (captureDate),
-  index image_catalogNumbers (catalogNumbers)
+  index image_catalogNumbers (catalogNumbers),
+  index image_sourceHash (sourceHash)
 ) engine=InnoDB;
 
 create table scope (

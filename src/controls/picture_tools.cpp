@@ -25,11 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// zlib level 3 with libpng's "up" row filter: on a 24 MP star field it
-// writes in under a third of the default's time, and the file is no larger
-// (level 1 was faster still but 12 % larger, larger than other tools' fast
-// setting).
-constexpr int kPngCompressionLevel = 3;
+// kPngCompressionLevel, zlib level 3 with libpng's "up" row filter: on a
+// 24 MP star field it writes in under a third of the default's time, and
+// the file is no larger (level 1 was faster still but 12 % larger, larger
+// than other tools' fast setting).
 constexpr int kPngFilterUp = 0x20;
 
 /// Collects what the toolkit would have shown in a pop-up.
@@ -255,8 +254,11 @@ void RunBehindProgress(wxWindow* parent, const wxString& message, const std::fun
   });
 }
 
-bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {
+bool WritePngBeside(wxImage& image, const std::string& finalPath, std::string& temporaryPath, std::string& reason,
+                    unsigned mode, int compressionLevel) {
   reason.clear();
+  temporaryPath.clear();
+  const std::string& path = finalPath;
   if (!image.IsOk()) {
     reason = "No picture to write to '" + path + "'";
     return false;
@@ -269,7 +271,7 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
   const int descriptor = created.descriptor;
   const std::string& temporary = created.name;
 
-  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, kPngCompressionLevel);
+  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, compressionLevel);
   image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilterUp);
   bool written = false;
   CollectingLog collected;
@@ -290,6 +292,13 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
     ::unlink(temporary.c_str());
     return false;
   }
+  temporaryPath = temporary;
+  return true;
+}
+
+bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {
+  std::string temporary;
+  if (!WritePngBeside(image, path, temporary, reason, mode)) return false;
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     reason = ErrnoText("Cannot give the written picture its name", path);
     ::unlink(temporary.c_str());

@@ -106,3 +106,13 @@ void RunBehindProgress(wxWindow* parent, const wxString& message, const std::fun
 /// had. Sets the PNG options on `image`. False with `reason` on failure.
 bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason,
                        unsigned mode = kSharedPictureMode);
+
+/// The zlib level SavePngAtomically writes with (see picture_tools.cpp).
+inline constexpr int kPngCompressionLevel = 3;
+
+/// The first half of SavePngAtomically: writes and flushes `image` as a PNG
+/// file under a new temporary name beside `finalPath` and hands back that
+/// name, for a caller that gives the file its final name later. False with
+/// `reason` (and nothing left behind) on failure.
+bool WritePngBeside(wxImage& image, const std::string& finalPath, std::string& temporaryPath, std::string& reason,
+                    unsigned mode = kSharedPictureMode, int compressionLevel = kPngCompressionLevel);

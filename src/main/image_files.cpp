@@ -43,7 +43,7 @@ void MoveOrphans(const fs::path& images, const std::vector<fs::path>& orphans, T
 }  // namespace
 
 StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataFolder, const PictureWriter& writer,
-                                   std::string& reason) {
+                                   std::string& reason, const std::string& sourceHash) {
   reason.clear();
   record.id = 0;
   // The one place the program uses a transaction: the row must not become
@@ -58,6 +58,11 @@ StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataF
     RollBack();
     record.id = 0;
     return StoreOutcome::kRecordFailed;
+  }
+  // A failed statement leaves the transaction open: the picture matters more
+  // than knowing its source again.
+  if (!sourceHash.empty() && ImageSetSourceHash(record.id, sourceHash) != 0) {
+    LogText("Unable to keep the source hash of image " + std::to_string(record.id) + ".");
   }
   const std::string path = ImageFilePath(dataFolder, record.id);
   std::error_code error;

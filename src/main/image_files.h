@@ -30,9 +30,11 @@ using PictureWriter = std::function<bool(const std::string& path, std::string& r
 /// A crash before the commit leaves at most a picture without a row, which
 /// TidyImageFolder sets aside at the next start. On success, and when the
 /// commit's outcome is unknown, `record.id` is the new row's id; otherwise
-/// it is 0. Unless stored, `reason` says why.
+/// it is 0. Unless stored, `reason` says why. A `sourceHash` (the SHA-256
+/// of the file the picture came from) is kept with the row; a catalogue
+/// that cannot keep it still gets the row.
 StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataFolder, const PictureWriter& writer,
-                                   std::string& reason);
+                                   std::string& reason, const std::string& sourceHash = {});
 
 /// What TidyImageFolder did.
 struct TidyReport {

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "archive/archive_import_command.h"
+#include "archive/content_hash.h"
 #include "base/folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
@@ -126,6 +128,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(MainFrame::ID_EXPORT_CATALOGUE, MainFrame::OnExportCatalogue)
   EVT_MENU(MainFrame::ID_SOLVE_PICTURE, MainFrame::OnSolvePicture)
   EVT_MENU(MainFrame::ID_CANCEL_SOLVING, MainFrame::OnCancelSolving)
+  EVT_MENU(MainFrame::ID_IMPORT_FOLDER, MainFrame::OnImportFolder)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -504,10 +507,13 @@ bool MainFrame::ImportImageFile(const std::string& path, bool copyLast, wxImage*
     // copying.
     picture = dialog->GetImage();
   }
-  return StoreImport(record, picture);
+  // A pasted picture has no file of its own to be recognised by.
+  std::string sourceHash, reason;
+  if (!loaded) sourceHash = FileSha256(path, reason);
+  return StoreImport(record, picture, sourceHash);
 }
 
-bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
+bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture, const std::string& sourceHash) {
   wxBusyCursor busy;
   const bool large =
       picture.IsOk() && static_cast<long long>(picture.GetWidth()) * picture.GetHeight() >= kBackgroundSavePixels;
@@ -520,7 +526,7 @@ bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
     return WritePictureWithThumbnail(picture, path, ThumbnailFilePath(dataFolder, record.id), reason, savePng);
   };
   std::string reason;
-  switch (StoreImageWithPicture(record, dataFolder, writer, reason)) {
+  switch (StoreImageWithPicture(record, dataFolder, writer, reason, sourceHash)) {
     case StoreOutcome::kStored:
       break;
     case StoreOutcome::kRecordFailed:
@@ -752,6 +758,7 @@ wxWindow* CreateMainWindow() {
 
 wxMenu* MainFrame::CreateListContextMenu() {
   auto* menu = new wxMenu();
+  menu->Append(ID_IMPORT_FOLDER, wxString::FromUTF8("Import a folder\u2026"));
   menu->Append(ID_EXPORT_CATALOGUE, wxString::FromUTF8("Export catalogue\u2026"));
   return menu;
 }
@@ -767,6 +774,12 @@ void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
       PopupMenu(menu.get());
       return;
     }
+    if (window->GetId() == ID_ADD_IMAGE) {
+      wxMenu menu;
+      menu.Append(ID_IMPORT_FOLDER, wxString::FromUTF8("Import a folder\u2026"));
+      PopupMenu(&menu);
+      return;
+    }
   }
   event.Skip();
 }
@@ -780,3 +793,7 @@ void MainFrame::OnSolvePicture(wxCommandEvent&) {
 }
 
 void MainFrame::OnCancelSolving(wxCommandEvent&) { solving->CancelAll(); }
+
+void MainFrame::OnImportFolder(wxCommandEvent&) {
+  if (ImportFolderCommand(this)) RefreshImageList(false);
+}

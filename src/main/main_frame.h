@@ -48,6 +48,7 @@ class MainFrame : public wxFrame {
     ID_GALLERY = 5041,
     ID_SOLVE_PICTURE = 5045,
     ID_CANCEL_SOLVING = 5046,
+    ID_IMPORT_FOLDER = 5047,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -114,7 +115,7 @@ class MainFrame : public wxFrame {
   wxWindow* CreateButtonPanel();
   FilterControlValues ReadFilterControls() const;
   /// Inserts the record and writes its picture; shows what failed.
-  bool StoreImport(ImageRecord& record, wxImage& picture);
+  bool StoreImport(ImageRecord& record, wxImage& picture, const std::string& sourceHash);
   void EditImage(int id);
   /// Selects the row of record `id` and shows it, if the list has it.
   void SelectImageId(int id);
@@ -138,6 +139,7 @@ class MainFrame : public wxFrame {
   void OnUserManual(wxCommandEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnListContextMenu(wxContextMenuEvent& event);
+  void OnImportFolder(wxCommandEvent& event);
   void OnExportCatalogue(wxCommandEvent& event);
   void OnSolvePicture(wxCommandEvent& event);
   void OnCancelSolving(wxCommandEvent& event);

@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFormatName = "Skyfolio catalogue export";
-// 2 added the plate solutions (tables plate_solution and field_object); an
-// export of version 1 has none and still imports.
+// 2 added the plate solutions (tables plate_solution and field_object) and
+// each image's sourceHash; an export of version 1 has neither and still
+// imports, its images' sourceHash left empty.
 const int kFormatVersion = 2;
 const int kOldestFormatVersion = 1;
 // The tables that only exports of version 2 and later hold.

@@ -79,12 +79,13 @@ TEST(VersionCheck, AnUpdateOnAnotherWorkstationIsWaitedFor) {
   EXPECT_EQ(QueryValue("select count(*) from settings where name='updated'"), "0");
 
   // The other workstation's update ends.
-  ASSERT_EQ(DbExecuteOn(other, "update settings set value='1.1' where name='Version'", errorText), 0) << errorText;
+  // It was a newer release than this one.
+  ASSERT_EQ(DbExecuteOn(other, "update settings set value='9.1' where name='Version'", errorText), 0) << errorText;
   ASSERT_EQ(DbExecuteOn(other, "select release_lock('skyfolio-update')", errorText), 0) << errorText;
   box = ShownBox();
   wxTEST_DIALOG(started = UpdateCatalogueAtStart(script, 1), RecordMessageBox(&box));
   EXPECT_TRUE(started);
-  EXPECT_EQ(box.message, "You need to update the application.\nYou should be running version 1.1!");
+  EXPECT_EQ(box.message, "You need to update the application.\nYou should be running version 9.1!");
   EXPECT_EQ(QueryValue("select count(*) from settings where name='updated'"), "0");
   // Released again, or the next workstation would wait for nothing.
   ResultSet free = DbQueryOn(other, "select is_free_lock('skyfolio-update')", errorText);

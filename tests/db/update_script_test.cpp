@@ -303,6 +303,26 @@ TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToThisRelease) {
   EXPECT_EQ(QueryValue("select count(*) from settings"), settings);
 }
 
+TEST_F(UpdateScript, ShippedScriptBringsOldAndNewCataloguesToThisRelease) {
+  const std::string hashColumn =
+      "select count(*) from information_schema.columns where table_schema='db' and table_name='image' and "
+      "column_name='sourceHash'";
+  // A catalogue of release 1.0 lacks the source hashes; one made from this
+  // release's schema has them but still says 1.0.
+  for (bool old : {true, false}) {
+    SCOPED_TRACE(old ? "old catalogue" : "new catalogue");
+    if (old) ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash"), 0);
+    SetDatabaseVersion("1.0");
+    EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"Updating from version 1.0 to " + std::string(kApplicationVersion)});
+    EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
+    EXPECT_EQ(QueryValue(hashColumn), "1");
+    std::string message;
+    EXPECT_FALSE(DatabaseVersionWarning(message)) << message;
+    log.clear();
+  }
+}
+
 TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
   // The comment block shows a later release's block with each line behind
   // "#|"; uncommented, it must upgrade a new catalogue and record its version.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "archive/content_hash.h"
 #include "base/folders.h"
 #include "base/ini_file.h"
 #include "base/version.h"
@@ -178,6 +179,8 @@ TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
   std::vector<std::string> files = FilesIn(Images());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{".thumbnails", ImageFileName(id)}));
+  // The source file is known again by its bytes, for a later folder import.
+  EXPECT_EQ(QueryValue("select sourceHash from image where id=" + std::to_string(id)), FileSha256(Picture(), reason));
 }
 
 TEST_F(ImageCommands, AnImportMakesTheThumbnailAndADeleteRemovesIt) {
@@ -545,6 +548,8 @@ TEST_F(ClipboardPaste, ThePictureGoesThroughAUniqueFileThatIsRemovedAfterwards) 
   std::string reason;
   ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
   EXPECT_EQ(stored.GetWidth(), 40);
+  // A pasted picture has no source file to be recognised by.
+  EXPECT_EQ(QueryValue("select ifnull(sourceHash, 'none') from image"), "none");
   std::ifstream planted(temporary.Join("temp.png"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
 }

@@ -367,3 +367,27 @@ TEST_F(ExportInProcess, PicturesAreLinkedUnlessCopiesAreForced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportInProcess, CarriesTheSourceHashAndAnExportOfTheFirstFormatStillImports) {
+  const std::string hash(64, 'a');
+  ASSERT_EQ(DbExecute(FormatSql("update image set sourceHash='%s' where id=2;", {hash})), 0);
+  const fs::path out = work.Join("out");
+  ASSERT_EQ(ExportCatalogue(DbHandle(), catalogue.DataFolder(), out.string(), ExportOptions(), summary, errorText), 0)
+      << errorText;
+  const std::string json = ReadWholeFile((out / "catalogue.json").string());
+  EXPECT_NE(json.find("\"formatVersion\": 2"), std::string::npos);
+  EXPECT_NE(json.find("\"sourceHash\": \"" + hash + "\""), std::string::npos);
+
+  // The first format knew no source hashes.
+  WriteBytes(work.Join("old/catalogue.json"),
+             "{\"format\": \"Skyfolio catalogue export\", \"formatVersion\": 1, \"image\": [{\"id\": 7, \"name\": "
+             "\"Old\", \"captureDate\": \"2020-01-01\"}], \"scope\": [], \"camera\": [], \"settings\": []}");
+  ImportSummary imported;
+  ASSERT_EQ(ImportCatalogue(DbHandle(), catalogue.DataFolder(), work.Join("old"), imported, errorText), 0) << errorText;
+  EXPECT_EQ(imported.images, 1);
+  EXPECT_EQ(QueryValue("select concat(name, '/', ifnull(sourceHash, 'none')) from image where id=7"), "Old/none");
+}
+
+}  // namespace
