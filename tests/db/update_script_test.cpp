@@ -314,7 +314,9 @@ TEST_F(UpdateScript, ShippedScriptBringsOldAndNewCataloguesToThisRelease) {
     if (old) ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash"), 0);
     SetDatabaseVersion("1.0");
     EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-    EXPECT_EQ(log, std::vector<std::string>{"Updating from version 1.0 to " + std::string(kApplicationVersion)});
+    // One line for each block run: the last names this release.
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Updating from version 1.0 to " + std::string(kApplicationVersion));
     EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
     EXPECT_EQ(QueryValue(hashColumn), "1");
     std::string message;
