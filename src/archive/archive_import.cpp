@@ -12,10 +12,12 @@
 #include "base/folders.h"
 #include "base/log.h"
 #include "main/image_files.h"
+#include "thumbs/thumbnail_folder.h"
 
 namespace fs = std::filesystem;
 
-bool PlacePreparedPicture(const PreparedPicture& prepared, const std::string& finalPath, std::string& reason) {
+bool PlacePreparedPicture(const PreparedPicture& prepared, const std::string& finalPath,
+                          const std::string& thumbnailPath, std::string& reason) {
   if (std::rename(prepared.temporaryPath.c_str(), finalPath.c_str()) != 0) {
     reason = "Cannot give the written picture its name '" + finalPath + "': " + std::strerror(errno);
     return false;
@@ -26,6 +28,14 @@ bool PlacePreparedPicture(const PreparedPicture& prepared, const std::string& fi
   if (descriptor >= 0) {
     ::fsync(descriptor);
     ::close(descriptor);
+  }
+  // Not flushed: a thumbnail torn by a power loss is found broken and made
+  // again.
+  std::string why;
+  if (prepared.thumbnailJpeg.empty()) {
+    LogText("Unable to make the thumbnail '" + thumbnailPath + "'; it is made later.");
+  } else if (!WriteFileAtomically(thumbnailPath, prepared.thumbnailJpeg, why)) {
+    LogText(why + "; the thumbnail is made later.");
   }
   return true;
 }
@@ -180,8 +190,10 @@ void ArchiveImport::Store(std::size_t index, Slot& slot) {
     return;
   }
   std::string reason;
-  PictureWriter place = [&slot](const std::string& path, std::string& placeReason) {
-    return PlacePreparedPicture(slot.prepared, path, placeReason);
+  // The row has its id by the time its picture is placed; a row that is
+  // not stored after all takes its thumbnail with it (StoreImageWithPicture).
+  PictureWriter place = [&](const std::string& path, std::string& placeReason) {
+    return PlacePreparedPicture(slot.prepared, path, ThumbnailFilePath(dataFolder, item.record.id), placeReason);
   };
   const StoreOutcome outcome = StoreImageWithPicture(item.record, dataFolder, place, reason, slot.hash);
   if (outcome == StoreOutcome::kStored) {

@@ -19,9 +19,13 @@
 
 /// What a worker makes of a picture's file before its row is stored: the
 /// catalogue's PNG, complete and flushed, under a temporary name in the
-/// Images folder (one that TidyImageFolder removes after a crash).
+/// Images folder (one that TidyImageFolder removes after a crash), and its
+/// thumbnail's JPEG bytes, which wait in memory for the row's id.
 struct PreparedPicture {
   std::string temporaryPath;
+  /// Empty when the thumbnail could not be made: the background pass makes
+  /// it later.
+  std::string thumbnailJpeg;
 };
 
 /// Reads the picture at `sourcePath` and writes it into `imagesFolder` as a
@@ -32,9 +36,12 @@ using PicturePreparer = std::function<bool(const std::string& sourcePath, const 
                                            PreparedPicture& prepared, std::string& reason)>;
 
 /// Gives a prepared picture its final name `finalPath` and flushes the
-/// folder; false with `reason` when it cannot (the file then stays where
-/// it was).
-bool PlacePreparedPicture(const PreparedPicture& prepared, const std::string& finalPath, std::string& reason);
+/// folder, then writes its thumbnail at `thumbnailPath`; false with
+/// `reason` when the picture cannot be placed (the file then stays where it
+/// was). A thumbnail that cannot be written is logged and left to the
+/// background pass, as for a single import.
+bool PlacePreparedPicture(const PreparedPicture& prepared, const std::string& finalPath,
+                          const std::string& thumbnailPath, std::string& reason);
 
 /// Removes a prepared picture that will not be stored.
 void DiscardPreparedPicture(const PreparedPicture& prepared);

@@ -65,7 +65,7 @@ ArchiveImportSummary RunArchiveImport(wxWindow* parent, std::vector<ArchiveItem>
   return summary;
 }
 
-bool ImportFolderCommand(wxWindow* parent) {
+bool ImportFolderCommand(wxWindow* parent, std::vector<int>* storedIds) {
   AppSettings& settings = wxGetApp().settings;
   wxDirDialog chooser(parent, "Choose a folder of pictures to import", wxString::FromUTF8(settings.lastImportFolder),
                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "dirdlg");
@@ -73,10 +73,10 @@ bool ImportFolderCommand(wxWindow* parent) {
   // The chooser gives the folder's name as text: a name that is not UTF-8
   // comes back converted, and the walk below reads every name beneath it
   // by its bytes.
-  return ImportFolder(parent, chooser.GetPath().utf8_string());
+  return ImportFolder(parent, chooser.GetPath().utf8_string(), storedIds);
 }
 
-bool ImportFolder(wxWindow* parent, const std::string& folder) {
+bool ImportFolder(wxWindow* parent, const std::string& folder, std::vector<int>* storedIds) {
   AppSettings& settings = wxGetApp().settings;
   const ImportChoices choices = ReadImportChoices(settings.importScope.str(), settings.importCamera.str(),
                                                   settings.importFilter.str(), settings.importExposure.str());
@@ -99,5 +99,6 @@ bool ImportFolder(wxWindow* parent, const std::string& folder) {
     items = review.TickedItems();
   }
   const ArchiveImportSummary summary = RunArchiveImport(parent, std::move(items), settings.dataFolder);
+  if (storedIds) *storedIds = summary.storedIds;
   return summary.imported > 0;
 }

@@ -17,11 +17,12 @@ class ObjectCatalogue;
 /// Asks for a folder, proposes a record for every picture in it, shows them
 /// for review and imports the ticked ones. Messages are parented to
 /// `parent`. True when any picture was stored (the caller refreshes its
-/// list).
-bool ImportFolderCommand(wxWindow* parent);
+/// list); `storedIds`, when given, gets the new rows' ids in the order
+/// stored (for the solves after import).
+bool ImportFolderCommand(wxWindow* parent, std::vector<int>* storedIds = nullptr);
 
 /// The same for `folder`, once it is chosen.
-bool ImportFolder(wxWindow* parent, const std::string& folder);
+bool ImportFolder(wxWindow* parent, const std::string& folder, std::vector<int>* storedIds = nullptr);
 
 /// The proposed records of every picture under `folder`, read behind a
 /// progress dialog; `problems` gets the folders that could not be read.

@@ -11,6 +11,8 @@
 
 #include "archive/folder_walk.h"
 #include "controls/picture_tools.h"
+#include "fits/fits_reader.h"
+#include "thumbs/thumbnail_maker.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +26,11 @@ constexpr int kArchivePngLevel = 2;
 }  // namespace
 
 bool DecodePictureFile(const std::string& path, wxImage& image, std::string& reason) {
-  // FITS files go to the FITS reader here, by their name, once it is in.
   image = wxImage();
   reason.clear();
+  // The FITS reader opens the file by its name's bytes itself, and shows
+  // the linear values stretched as the single import does.
+  if (IsFitsFileName(path)) return LoadPictureQuietly(path, image, reason);
   const std::string shown = ShownFileName(path);
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
@@ -60,6 +64,10 @@ bool PrepareArchivePicture(const std::string& sourcePath, const std::string& ima
   prepared = PreparedPicture();
   wxImage image;
   if (!DecodePictureFile(sourcePath, image, reason)) return false;
+  // Shrunk here from the pixels already in memory, as a single import does,
+  // so no one decodes the PNG again for it. A thumbnail that fails is made
+  // later by the background pass.
+  if (!EncodeThumbnail(MakeThumbnail(image), prepared.thumbnailJpeg)) prepared.thumbnailJpeg.clear();
   // The temporary's name only needs to be one TidyImageFolder knows; the
   // row's name is given when the row is stored.
   const std::string nameGiver = (fs::path(imagesFolder) / "import.png").string();

@@ -9,14 +9,16 @@
 #include "archive/archive_import.h"
 
 /// Decodes the picture file at `path` (opened by its own bytes, so a name
-/// that is not UTF-8 reads too) by its kind: the toolkit's formats today;
-/// FITS files go to the FITS reader here. No message is shown; false with
+/// that is not UTF-8 reads too) by its kind: the toolkit's formats, and
+/// FITS files (by their name) through the FITS reader, stretched
+/// automatically and linked as a single import shows them. No message is
+/// shown; false with
 /// `reason` when the file cannot be read or has no pixels.
 bool DecodePictureFile(const std::string& path, wxImage& image, std::string& reason);
 
-/// The import's PicturePreparer: decodes the file and writes its PNG under
-/// a temporary name in `imagesFolder`. This is where a stored picture's
-/// thumbnail is to be made as well, from the decoded pixels, and carried in
-/// PreparedPicture to be given its name with the PNG (PlacePreparedPicture).
+/// The import's PicturePreparer: decodes the file, makes its thumbnail from
+/// the decoded pixels and writes its PNG under a temporary name in
+/// `imagesFolder` (both placed by PlacePreparedPicture once the row has its
+/// id).
 bool PrepareArchivePicture(const std::string& sourcePath, const std::string& imagesFolder, PreparedPicture& prepared,
                            std::string& reason);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <exiv2/exiv2.hpp>
@@ -14,15 +15,18 @@
 #include "controls/date_rules.h"
 #include "db/equipment_store.h"
 #include "db/settings_store.h"
+#include "fits/fits_reader.h"
 #include "record/capture_settings.h"
 #include "record/sky_fill.h"
 #include "sky/camera_data.h"
+#include "sky/constellation.h"
 #include "sky/object_catalogue.h"
 
 namespace {
 
-// The exposure field's limit as the record dialog sets it.
+// The exposure and name fields' limits as the record dialog sets them.
 constexpr std::size_t kExposureChars = 255;
+constexpr std::size_t kNameChars = 31;
 
 std::string DateText(const CivilDate& date) {
   char text[16];
@@ -72,8 +76,24 @@ ObjectFound ObjectOf(const FoundPicture& file, const std::string& rootName, cons
 
 PictureMetadata ReadPictureMetadata(const std::string& path) {
   PictureMetadata metadata;
-  // FITS headers: decoded by the FITS reader once it is in, keyed on the
-  // file's kind here.
+  if (IsFitsFileName(path)) {
+    const std::optional<FitsHeader> header = ReadFitsHeader(path);
+    if (!header) return metadata;
+    FitsRecordValues values = RecordValuesOf(*header);
+    metadata.taken = values.taken;
+    if (!values.taken) metadata.captureDate = std::move(values.captureDate);
+    metadata.exposure = std::move(values.exposure);
+    metadata.camera = std::move(values.camera);
+    metadata.scope = std::move(values.scope);
+    metadata.filter = std::move(values.filter);
+    // OBJECT as the header writes it: the designation is found again with
+    // the catalogue's name, type and constellation.
+    metadata.object = values.catalogNumbers.empty() ? std::move(values.name) : std::move(values.catalogNumbers);
+    metadata.position = values.position;
+    metadata.aperture = values.aperture;
+    metadata.focalLength = values.focalLength;
+    return metadata;
+  }
   if (const std::optional<CameraData> camera = ReadCameraData(path)) {
     metadata.taken = camera->taken;
     metadata.exposure = ExposureText(camera->iso, camera->exposureSeconds);
@@ -122,8 +142,12 @@ ProposedPicture ProposeRecord(const FoundPicture& file, const std::string& rootN
   picture.file = file;
   ImageRecord& record = picture.record;
 
-  picture.taken = metadata.taken ? metadata.taken : EarliestFileTime(file.path);
-  if (picture.taken) record.captureDate = DateText(CaptureDateOf(*picture.taken));
+  if (metadata.taken || metadata.captureDate.empty()) {
+    picture.taken = metadata.taken ? metadata.taken : EarliestFileTime(file.path);
+    if (picture.taken) record.captureDate = DateText(CaptureDateOf(*picture.taken));
+  } else {
+    record.captureDate = metadata.captureDate;
+  }
 
   const ObjectFound found = ObjectOf(file, rootName, metadata, catalogue, names);
   if (found.designation) record.catalogNumbers = DisplayDesignation(found.designation);
@@ -132,7 +156,12 @@ ProposedPicture ProposeRecord(const FoundPicture& file, const std::string& rootN
     record.type = ChosenEntry(choices.types, found.object->type, {});
     record.constellation = ChosenEntry(choices.constellations, found.object->constellation, {});
   } else if (!found.name.empty()) {
-    record.name = found.name;
+    // A header's OBJECT may say more than the field holds.
+    record.name = std::string(Utf8FirstChars(found.name, kNameChars));
+  }
+  if (record.constellation.empty() && metadata.position) {
+    record.constellation = ChosenEntry(
+        choices.constellations, ConstellationAt(metadata.position->rightAscension, metadata.position->declination), {});
   }
 
   const std::string scope = ChosenEntry(Descriptions(choices.scopes), metadata.scope, choices.defaultScope);
@@ -143,6 +172,14 @@ ProposedPicture ProposeRecord(const FoundPicture& file, const std::string& rootN
     record.focalLength = choice.focalLength;
     record.fRatio = choice.fRatio;
     break;
+  }
+  if (scope.empty()) {
+    record.aperture = metadata.aperture;
+    record.focalLength = metadata.focalLength;
+    if (metadata.aperture > 0 && metadata.focalLength > 0) {
+      // To a tenth, as the record dialog writes it.
+      record.fRatio = static_cast<float>(std::round(10.0 * metadata.focalLength / metadata.aperture) / 10.0);
+    }
   }
   record.camera = ChosenEntry(choices.cameras, metadata.camera, choices.defaultCamera);
   record.filter = ChosenEntry(choices.filters, metadata.filter, choices.defaultFilter);

@@ -10,19 +10,29 @@
 #include "archive/folder_walk.h"
 #include "archive/object_in_name.h"
 #include "db/image_record.h"
+#include "record/fits_fill.h"
 #include "sky/capture_moment.h"
 
 class ObjectCatalogue;
 
 /// What a picture file says about itself. JPEG and TIFF files give the
-/// camera's EXIF record; other kinds of file add their own headers here.
+/// camera's EXIF record, FITS files their header.
 struct PictureMetadata {
   std::optional<LocalDateTime> taken;  ///< local wall-clock time
-  std::string exposure;                ///< the record's exposure text; empty when none
-  std::string camera;                  ///< the camera's model
+  /// A capture date (yyyy-mm-dd) given without a time of day; used only
+  /// when there is no `taken`.
+  std::string captureDate;
+  std::string exposure;  ///< the record's exposure text; empty when none
+  std::string camera;    ///< the camera's model
   std::string scope;
   std::string filter;
   std::string object;  ///< the object's name or designation, as the file names it
+  /// Where the picture points, for the constellation when the object gives
+  /// none.
+  std::optional<SkyPosition> position;
+  /// The optics a FITS header gives (mm), for a picture without a scope.
+  int aperture = 0;
+  int focalLength = 0;
 };
 
 /// Reads what the file at `path` says about itself, by its kind; nothing
@@ -73,13 +83,15 @@ struct ProposedPicture {
 std::optional<LocalDateTime> EarliestFileTime(const std::string& path);
 
 /// The proposed record of `file`, found under the chosen folder named
-/// `rootName`: date from the metadata's time, else the file times, each by
-/// the night's rule; object from the metadata's object, else the names on
-/// the path (designation, then common name), with name, type and
-/// constellation from the catalogue; exposure from the capture-settings
-/// file, else the metadata, else the default; scope, camera and filter from
-/// the metadata when they match an entry, else the defaults; the scope's
-/// optics; the Moon from the date. Ticked when the record passes the
+/// `rootName`: date from the metadata's time, else its date, else the file
+/// times, each by the night's rule; object from the metadata's object, else
+/// the names on the path (designation, then common name), with name, type
+/// and constellation from the catalogue (the constellation else from where
+/// the metadata says the picture points); exposure from the
+/// capture-settings file, else the metadata, else the default; scope,
+/// camera and filter from the metadata when they match an entry, else the
+/// defaults; the scope's optics, else the metadata's; the Moon from the
+/// date. Ticked when the record passes the
 /// record's checks.
 ProposedPicture ProposeRecord(const FoundPicture& file, const std::string& rootName, const PictureMetadata& metadata,
                               const ImportChoices& choices, ObjectCatalogue& catalogue, const CommonNameIndex& names);

@@ -795,5 +795,8 @@ void MainFrame::OnSolvePicture(wxCommandEvent&) {
 void MainFrame::OnCancelSolving(wxCommandEvent&) { solving->CancelAll(); }
 
 void MainFrame::OnImportFolder(wxCommandEvent&) {
-  if (ImportFolderCommand(this)) RefreshImageList(false);
+  std::vector<int> stored;
+  if (!ImportFolderCommand(this, &stored)) return;
+  RefreshImageList(false);
+  for (int id : stored) solving->SolveAfterImport(id);
 }

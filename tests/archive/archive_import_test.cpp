@@ -35,7 +35,10 @@
 #include "sky/object_catalogue.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
+#include "support/test_fits.h"
 #include "support/test_pictures.h"
+#include "thumbs/thumbnail_folder.h"
+#include "thumbs/thumbnail_maker.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,7 @@ namespace {
 
 constexpr const char* kCamera = "Canon EOS 6D";
 constexpr const char* kScope = "Newton 200/1000";
+constexpr const char* kRefractor = "Refractor 80/480";
 const char kSettings[] = "Colour Space=RGB\nGain=120\nExposure=300\n";
 const std::string kNotUtf8Name = "M45_Pl\xe9iades.jpg";
 
@@ -96,6 +100,10 @@ class ArchiveImportTest : public ::testing::Test {
     ASSERT_EQ(DbExecute(FormatSql(
                   "insert into scope (description,aperture,focalLength,fRatio) values ('%s',200,1000,5.0);", {kScope})),
               0);
+    ASSERT_EQ(
+        DbExecute(FormatSql("insert into scope (description,aperture,focalLength,fRatio) values ('%s',80,480,6.0);",
+                            {kRefractor})),
+        0);
     root = fs::path(source.Join("Archive"));
   }
 
@@ -120,6 +128,28 @@ class ArchiveImportTest : public ::testing::Test {
     fs::rename(root / "pleiades.jpg", root / kNotUtf8Name);
     ASSERT_TRUE(WriteTestPicture(StarField(170, 120, 12), (root / "M81_before.jpg").string()));
     fs::create_directory_symlink(root, root / "2024" / "loop");
+    // FITS files: the header's values beat the names on the path.
+    TestFits flame;
+    flame.width = 64;
+    flame.height = 48;
+    flame.values = GradientValues(64, 48, 1, 0, 65535);
+    // 18:00 UTC is the evening of the 15th from UTC-12 to UTC+11.
+    flame.texts = {{"DATE-OBS", "2024-01-15T18:00:00"},
+                   {"OBJECT", "NGC 2024"},
+                   {"FILTER", "oiii"},
+                   {"INSTRUME", "canon eos 6d"},
+                   {"TELESCOP", "refractor 80/480"}};
+    flame.numbers = {{"EXPTIME", 120}, {"GAIN", 100}, {"STACKCNT", 30}};
+    std::string error;
+    ASSERT_TRUE(WriteTestFits((root / "2024/Orion/M42_stack.fits").string(), flame, error)) << error;
+    TestFits field;
+    field.width = 40;
+    field.height = 30;
+    field.values = GradientValues(40, 30, 1, 0, 65535);
+    field.texts = {{"DATE-OBS", "2023-10-20"}, {"OBJECT", "Comet field"}, {"RA", "00 40 00"}, {"DEC", "+60 00 00"}};
+    field.numbers = {{"EXPTIME", 60}};
+    ASSERT_TRUE(WriteTestFits((root / "M33_field.fit").string(), field, error)) << error;
+    WriteBytes(root / "M33_field.CameraSettings.txt", kSettings);
     // M81_before.jpg went in through an earlier import.
     std::string reason;
     beforeHash = FileSha256((root / "M81_before.jpg").string(), reason);
@@ -179,7 +209,7 @@ class ArchiveImportTest : public ::testing::Test {
 TEST_F(ArchiveImportTest, ProposedRecordsFieldByField) {
   MakeArchive();
   ArchiveReview review = Review();
-  ASSERT_EQ(review.RowCount(), 10u);
+  ASSERT_EQ(review.RowCount(), 12u);
 
   const ImageRecord& m42 = review.Row(RowNamed(review, "2024/Orion/M42_final.jpg")).record;
   const SkyObject* orion = catalogueOfObjects.Lookup("M 42");
@@ -215,6 +245,44 @@ TEST_F(ArchiveImportTest, ProposedRecordsFieldByField) {
   EXPECT_EQ(horsehead.name, "Horsehead Nebula");
   EXPECT_EQ(horsehead.exposure, "ISO 400");  // the default
   EXPECT_EQ(horsehead.phaseOfMoon, 2);       // a crescent three days after new moon: nearer 25 % than 0
+
+  // The FITS header: DATE-OBS (UTC) by the night's rule, OBJECT with the
+  // catalogue's name, type and constellation, the exposure, and the
+  // equipment matched to the lists.
+  const ProposedPicture& flame = review.Row(RowNamed(review, "2024/Orion/M42_stack.fits"));
+  const SkyObject* ngc2024 = catalogueOfObjects.Lookup("NGC 2024");
+  ASSERT_NE(ngc2024, nullptr);
+  EXPECT_EQ(flame.record.captureDate, "2024-01-15");
+  EXPECT_EQ(flame.record.catalogNumbers, "NGC 2024");
+  EXPECT_EQ(flame.record.name, ngc2024->name);
+  EXPECT_EQ(flame.record.type, ngc2024->type);
+  EXPECT_EQ(flame.record.constellation, "Ori");
+  EXPECT_EQ(flame.record.exposure, "Gain 100, Exp 120.0 sec, Total time 1 h");
+  EXPECT_EQ(flame.record.filter, "OIII");
+  EXPECT_EQ(flame.record.camera, kCamera);
+  EXPECT_EQ(flame.record.scope, kRefractor);
+  EXPECT_EQ(flame.record.aperture, 80);
+  EXPECT_EQ(flame.record.focalLength, 480);
+  EXPECT_FLOAT_EQ(flame.record.fRatio, 6.0f);
+  EXPECT_EQ(flame.record.phaseOfMoon, 2);  // four days after new moon
+  EXPECT_TRUE(flame.ticked);
+  // A header object the catalogue does not know is the name, the
+  // constellation from where the picture points; a date without a time of
+  // day is the date; the capture-settings file beats the header's exposure;
+  // no equipment in the header leaves the defaults.
+  const ProposedPicture& field = review.Row(RowNamed(review, "M33_field.fit"));
+  EXPECT_EQ(field.record.captureDate, "2023-10-20");
+  EXPECT_EQ(field.record.catalogNumbers, "");
+  EXPECT_EQ(field.record.name, "Comet field");
+  EXPECT_EQ(field.record.type, "");
+  EXPECT_EQ(field.record.constellation, "Cas");
+  EXPECT_EQ(field.record.exposure, CaptureSettingsText(kSettings, 255));
+  EXPECT_EQ(field.record.filter, "Ha");
+  EXPECT_EQ(field.record.camera, "");
+  EXPECT_EQ(field.record.scope, kScope);
+  EXPECT_EQ(field.record.aperture, 200);
+  EXPECT_EQ(field.record.phaseOfMoon, 2);  // a crescent two days before first quarter, at the day's end
+  EXPECT_TRUE(field.ticked);
 
   const ProposedPicture& pleiades = review.Row(RowNamed(review, "M45_Pl\xc3\xa9iades.jpg"));
   EXPECT_EQ(pleiades.file.path, (root / kNotUtf8Name).string());
@@ -271,10 +339,11 @@ TEST_F(ArchiveImportTest, TableEditsAreStoredWithEachPictureWhole) {
   ASSERT_TRUE(review.SetCell(RowNamed(review, "M31_broken.jpg"), ReviewColumn::kName, "Broken"));
 
   const std::vector<ArchiveItem> items = review.TickedItems();
-  // M42 and its copy, NGC 7000, the Horsehead, the Pleiades, the broken one.
-  ASSERT_EQ(items.size(), 6u);
+  // M42 and its copy, NGC 7000, the Horsehead, the Pleiades, the broken
+  // one, the two FITS files.
+  ASSERT_EQ(items.size(), 8u);
   const ArchiveImportSummary summary = RunImport(items);
-  EXPECT_EQ(summary.imported, 4);
+  EXPECT_EQ(summary.imported, 6);
   EXPECT_EQ(summary.alreadyThere, 1);  // the copy of M42
   EXPECT_EQ(summary.failed, 1);
   ASSERT_EQ(summary.failures.size(), 1u);
@@ -301,19 +370,31 @@ TEST_F(ArchiveImportTest, TableEditsAreStoredWithEachPictureWhole) {
   EXPECT_EQ(filters["North America Nebula"], "OIII");
   EXPECT_EQ(filters["Horsehead Nebula"], "OIII");
   EXPECT_EQ(filters["Pleiades"], "Ha");
+  EXPECT_EQ(filters["Comet field"], "Ha");
   // Each stored row has its whole picture, and nothing else was left.
   const Stored stored = ReadStored(catalogue.DataFolder());
   EXPECT_EQ(stored.pictures, std::set<int>(ids.begin(), ids.end()));
   EXPECT_EQ(stored.other, std::vector<std::string>{});
+  std::set<int> sizes;
   for (int id : ids) {
     wxImage picture;
     ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(ImageFilePath(catalogue.DataFolder(), id)), wxBITMAP_TYPE_PNG))
         << id;
+    sizes.insert(picture.GetWidth());
+    // Each row has its thumbnail from the first, made from the same pixels.
+    wxImage thumbnail;
+    ASSERT_EQ(ReadThumbnail(ThumbnailFilePath(catalogue.DataFolder(), id), thumbnail), ThumbnailRead::kRead) << id;
+    EXPECT_NEAR(thumbnail.GetWidth() * picture.GetHeight() / picture.GetWidth(), thumbnail.GetHeight(), 1) << id;
   }
+  // The FITS files' pictures were read by the FITS reader.
+  EXPECT_EQ(sizes.count(64), 1u);
+  EXPECT_EQ(sizes.count(40), 1u);
+  const std::vector<int> thumbnails = ThumbnailIdsIn(catalogue.DataFolder());
+  EXPECT_EQ(std::set<int>(thumbnails.begin(), thumbnails.end()), std::set<int>(ids.begin(), ids.end()));
   // A second run finds them all there.
   const ArchiveImportSummary again = RunImport(items);
   EXPECT_EQ(again.imported, 0);
-  EXPECT_EQ(again.alreadyThere, 5);
+  EXPECT_EQ(again.alreadyThere, 7);
   EXPECT_EQ(again.failed, 1);
 }
 
@@ -344,8 +425,11 @@ TEST_F(ArchiveImportTest, CancelPartWayKeepsWholeRowsOnly) {
   const Stored stored = ReadStored(catalogue.DataFolder());
   EXPECT_EQ(stored.rows.size(), 3u);
   EXPECT_EQ(stored.rows, stored.pictures);
-  // The pictures prepared for rows that were never stored are gone too.
+  // The pictures prepared for rows that were never stored are gone too,
+  // and none of them left a thumbnail.
   EXPECT_EQ(stored.other, std::vector<std::string>{});
+  const std::vector<int> thumbnails = ThumbnailIdsIn(catalogue.DataFolder());
+  EXPECT_EQ(std::set<int>(thumbnails.begin(), thumbnails.end()), stored.rows);
 }
 
 }  // namespace

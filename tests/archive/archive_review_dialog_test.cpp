@@ -170,11 +170,16 @@ TEST_F(ReviewDialog, TheListMenuImportsAFolderThroughTheReview) {
   EXPECT_EQ(QueryValue("select count(*) from image"), "0");
   // M42.png and M31.png name their objects (stored in the table's order,
   // by file name); IMG_0042.png stays unticked.
+  // The new rows' ids come back for the solves after import.
+  std::vector<int> stored;
   wxTEST_DIALOG(
-      imported = ImportFolder(nullptr, folder.Path()), AnswerReview(wxID_OK),
+      imported = ImportFolder(nullptr, folder.Path(), &stored), AnswerReview(wxID_OK),
       ExpectNotice("Imported: 2 pictures\nSkipped as already in the catalogue: 0 pictures\nFailed: 0 pictures"));
   EXPECT_TRUE(imported);
   EXPECT_EQ(QueryValue("select group_concat(catalogNumbers order by id) from image"), "M 31,M 42");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(QueryValue("select group_concat(id order by id) from image"),
+            std::to_string(stored[0]) + "," + std::to_string(stored[1]));
 }
 
 }  // namespace

@@ -99,6 +99,11 @@ MakeWorkingFolder() {
   cp "$UPDATE_SCRIPT" "$WORK/SkyfolioUpdate.sql"
   DATA="$WORK/data"
   CopyTemplate "$DATA"
+  # The program's start-up turns on solving after import in a catalogue
+  # without the setting: each picture a scenario imports would start a
+  # solve-field run nobody asked for.
+  Probe "insert into settings(name,value) values ('settings_solveAfterImport','false')" > /dev/null
+  rm -f "$DATA/Skyfolio.lock"  # the probe's, as the template's
   WriteIni "$DATA"
   if [ -n "${SPY:-}" ]; then
     # LD_PRELOAD splits its list at blanks and colons.
