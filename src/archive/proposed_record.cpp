@@ -126,14 +126,7 @@ std::optional<LocalDateTime> EarliestFileTime(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
   const std::time_t earliest = std::min({status.st_atime, status.st_mtime, status.st_ctime});
-  std::tm local{};
-  if (!localtime_r(&earliest, &local)) return std::nullopt;
-  LocalDateTime time;
-  time.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  time.hour = local.tm_hour;
-  time.minute = local.tm_min;
-  time.second = local.tm_sec;
-  return time;
+  return LocalDateTimeOf(earliest);
 }
 
 ProposedPicture ProposeRecord(const FoundPicture& file, const std::string& rootName, const PictureMetadata& metadata,

@@ -75,14 +75,7 @@ std::optional<LocalDateTime> LocalTimeOfUtc(std::string_view dateObs) {
   const std::time_t moment = timegm(&utc);
   // timegm normalises an impossible day (31 April) into the next month.
   if (utc.tm_mday != day || utc.tm_mon != month - 1) return std::nullopt;
-  std::tm local{};
-  if (!localtime_r(&moment, &local)) return std::nullopt;
-  LocalDateTime time;
-  time.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  time.hour = local.tm_hour;
-  time.minute = local.tm_min;
-  time.second = local.tm_sec;
-  return time;
+  return LocalDateTimeOf(moment);
 }
 
 std::string TotalTimeText(double seconds) {
