@@ -258,6 +258,44 @@ StartMain() {
 
 # CloseMain TAG: closes the main window of the run started last and expects
 # the process to end with status 0.
+# ImportThroughAdd FILE [shift]: from the main window (its geometry in X, Y,
+# WIDTH and HEIGHT), into the list, Tab to the Add button and press it (with
+# SHIFT for "shift", so the record dialog starts from the last record), FILE
+# typed into the file dialog, then Ok in the record dialog.
+ImportThroughAdd() {
+  local file=$1 how=${2:-} chooser record
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 || Fail "cannot click into the list"
+  sleep 0.5
+  xdotool key --clearmodifiers Tab || Fail "cannot move to the Add button"
+  sleep 0.3
+  if [ "$how" = shift ]; then
+    # A button fires as its key comes up: SHIFT goes down in between.
+    xdotool keydown space keydown shift keyup space keyup shift || Fail "cannot press Add"
+  else
+    xdotool key --clearmodifiers space || Fail "cannot press Add"
+  fi
+  chooser=$(WaitForWindow "$STARTED_PID" '^Choose an image to import$' 30)
+  Note "file dialog $chooser is up"
+  xdotool windowfocus --sync "$chooser" 2> /dev/null || true
+  xdotool key --clearmodifiers ctrl+l
+  sleep 0.5
+  xdotool type --delay 20 "$file"
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  record=$(WaitForWindow "$STARTED_PID" '^Import new image$' 30)
+  Note "record dialog $record is up"
+  AnswerWithReturn "$STARTED_PID" "$record"
+}
+
+# WaitForFile PATH WHAT: until PATH exists, 30 seconds at most.
+WaitForFile() {
+  local path=$1 what=$2 deadline=$((SECONDS + 30))
+  until [ -f "$path" ]; do
+    [ "$SECONDS" -le "$deadline" ] || Fail "no $what at $path"
+    sleep 0.2
+  done
+}
+
 CloseMain() {
   CloseWindow "$MAIN_WINDOW"
   WaitForExit "$STARTED_PID" 60

@@ -18,30 +18,9 @@ StartMain run
 window=$MAIN_WINDOW
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-# Into the list, then Tab to the Add button.
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 || Fail "cannot click into the list"
-sleep 0.5
-xdotool key --clearmodifiers Tab || Fail "cannot move to the Add button"
-sleep 0.3
-xdotool key --clearmodifiers space || Fail "cannot press Add"
-chooser=$(WaitForWindow "$STARTED_PID" '^Choose an image to import$' 30)
-Note "file dialog $chooser is up"
-xdotool windowfocus --sync "$chooser" 2> /dev/null || true
-xdotool key --clearmodifiers ctrl+l
-sleep 0.5
-xdotool type --delay 20 "$WORK/M31 master.fits"
-sleep 0.3
-xdotool key --clearmodifiers Return
-record=$(WaitForWindow "$STARTED_PID" '^Import new image$' 30)
-Note "record dialog $record is up"
-AnswerWithReturn "$STARTED_PID" "$record"
-
+ImportThroughAdd "$WORK/M31 master.fits"
 picture="$DATA/Images/00001.png"
-deadline=$((SECONDS + 30))
-until [ -f "$picture" ]; do
-  [ "$SECONDS" -le "$deadline" ] || Fail "no picture at $picture after the import"
-  sleep 0.2
-done
+WaitForFile "$picture" "picture after the import"
 CloseMain run
 ExpectEqual "$(Probe "select concat(captureDate,'|',catalogNumbers,'|',name,'|',constellation,'|',exposure) from image")" \
   "2024-04-08|M 31|Andromeda Galaxy|And|Gain 100, Exp 300.0 sec" "the imported row (from the header)"

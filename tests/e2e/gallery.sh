@@ -29,38 +29,10 @@ Probe "insert into image(captureDate,type,name,constellation,keywords,favorite) 
 StartMain run
 eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW")"
 
-# AddPicture FILE: into the list, Tab to the Add button, pressed with SHIFT
-# (the record dialog starts from the last record, so Ok is all it needs).
-AddPicture() {
-  local file=$1 chooser record
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 || Fail "cannot click into the list"
-  sleep 0.5
-  xdotool key --clearmodifiers Tab || Fail "cannot move to the Add button"
-  sleep 0.3
-  xdotool keydown space keydown shift keyup space keyup shift || Fail "cannot press Add"
-  chooser=$(WaitForWindow "$STARTED_PID" '^Choose an image to import$' 30)
-  xdotool windowfocus --sync "$chooser" 2> /dev/null || true
-  xdotool key --clearmodifiers ctrl+l
-  sleep 0.5
-  xdotool type --delay 20 "$file"
-  sleep 0.3
-  xdotool key --clearmodifiers Return
-  record=$(WaitForWindow "$STARTED_PID" '^Import new image$' 30)
-  AnswerWithReturn "$STARTED_PID" "$record"
-}
-
-AddPicture "$WORK/red picture.png"
-deadline=$((SECONDS + 30))
-until [ -f "$DATA/Images/00002.png" ]; do
-  [ "$SECONDS" -le "$deadline" ] || Fail "no picture 2 after the first import"
-  sleep 0.2
-done
-AddPicture "$WORK/blue picture.png"
-deadline=$((SECONDS + 30))
-until [ -f "$DATA/Images/00003.png" ]; do
-  [ "$SECONDS" -le "$deadline" ] || Fail "no picture 3 after the second import"
-  sleep 0.2
-done
+ImportThroughAdd "$WORK/red picture.png" shift
+WaitForFile "$DATA/Images/00002.png" "picture 2 after the first import"
+ImportThroughAdd "$WORK/blue picture.png" shift
+WaitForFile "$DATA/Images/00003.png" "picture 3 after the second import"
 CloseMain run
 ExpectEqual "$(Probe "select group_concat(id order by captureDate) from image")" "1,2,3" "the rows in date order"
 # The viewer's title ends with the name and the date of the newest picture.
