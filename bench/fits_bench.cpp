@@ -272,8 +272,11 @@ void Convert(benchmark::State& state) {
       break;
     }
   }
-  std::error_code error;
-  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(target, error)) / 1e6;
+  // A colour master comes out as one grey PNG a plane (out-0.png, out-1.png...):
+  // the size is all of them.
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(out.Path())) bytes += entry.file_size();
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
 }  // namespace
