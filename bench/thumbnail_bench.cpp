@@ -1,7 +1,9 @@
 // Thumbnails: what making one adds to the import of a 24 MP picture, the
 // background pass beside the bare decode and shrink, and the main list's
 // first column at 10,000 and 100,000 rows (its first screen after a
-// refresh, a scroll step, the cache's bytes and the resident memory).
+// refresh, a scroll step, the cache's bytes and the resident memory); and
+// the list's paint handler while background work runs: the thumbnail pass,
+// a folder import, a plate solve.
 
 #include "thumbnail_bench.h"
 
@@ -16,11 +18,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "archive/archive_import.h"
+#include "archive/archive_picture.h"
 #include "base/folders.h"
 #include "base/memory_tuning.h"
 #include "bench_catalogue.h"
@@ -29,6 +34,7 @@
 #include "main/catalogue_list_ctrl.h"
 #include "main/image_files.h"
 #include "main/main_frame.h"
+#include "solve/plate_solver.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
 #include "thumbs/thumbnail_folder.h"
@@ -332,6 +338,28 @@ void ListScrollAllMemory(benchmark::State& state, int rows) {
 }
 
 // The paint handler while the pass makes thumbnails of 24 MP pictures.
+// The paint handler, one row down each time, while `busy` says the
+// background work still runs: its slowest wall and processor times.
+void PaintWhileBusy(benchmark::State& state, ListWindow& window, const std::function<bool()>& busy,
+                    const std::function<void()>& between = {}) {
+  double slowest = 0, slowestCpu = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const Clock::duration startCpu = ThreadCpuTime();
+    window.list->ScrollLines(1);
+    Paint(window.list);
+    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    slowestCpu = std::max(slowestCpu, std::chrono::duration<double, std::milli>(ThreadCpuTime() - startCpu).count());
+    state.PauseTiming();
+    wxYield();
+    if (between) between();
+    if (!busy()) state.SkipWithError("the work ended before the measurement did; give it more to do");
+    state.ResumeTiming();
+  }
+  state.counters["slowest_paint_ms"] = slowest;
+  state.counters["slowest_paint_cpu_ms"] = slowestCpu;
+}
+
 void ListPaintDuringPass(benchmark::State& state) {
   ListWindow window;
   if (!OpenList(state, kBenchCatalogueSizes[0], window)) return;
@@ -343,21 +371,60 @@ void ListPaintDuringPass(benchmark::State& state) {
     if (left == 0) done = true;
   });
   pass.Start();
-  double slowest = 0, slowestCpu = 0;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    const Clock::duration startCpu = ThreadCpuTime();
-    window.list->ScrollLines(done ? 0 : 1);
-    Paint(window.list);
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    slowestCpu = std::max(slowestCpu, std::chrono::duration<double, std::milli>(ThreadCpuTime() - startCpu).count());
-    state.PauseTiming();
-    wxYield();
-    if (done) state.SkipWithError("the pass ended before the measurement did; raise its pictures");
-    state.ResumeTiming();
+  PaintWhileBusy(state, window, [&] { return !done; });
+}
+
+// A folder import of 24 MP JPEGs as the import command runs it: the
+// workers prepare the pictures on every core while this thread stores the
+// rows between two paints. Its rows are removed after.
+void ListPaintDuringFolderImport(benchmark::State& state) {
+  ListWindow window;
+  if (!OpenList(state, kBenchCatalogueSizes[0], window)) return;
+  TempFolder data;
+  std::vector<ArchiveItem> items(12);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i].sourcePath = BenchStarFieldFile("jpg");
+    items[i].shownPath = "field " + std::to_string(i) + ".jpg";
+    items[i].record.captureDate = "2024-03-09";
+    items[i].record.name = "Benchmark import";
+    items[i].sourceHash = "bench-" + std::to_string(i);  // each one new to the catalogue
   }
-  state.counters["slowest_paint_ms"] = slowest;
-  state.counters["slowest_paint_cpu_ms"] = slowestCpu;
+  std::vector<int> stored;
+  {
+    ArchiveImport import(std::move(items), data.Path(), {}, PrepareArchivePicture,
+                         ArchiveImport::WorkersForThisMachine());
+    bool more = true;
+    PaintWhileBusy(
+        state, window, [&] { return more; }, [&] { more = import.StoreNext(std::chrono::milliseconds(15)); });
+    stored = import.Summary().storedIds;
+  }
+  for (int id : stored) ImageDelete(id);
+}
+
+// astrometry.net working on the 24 MP star field in its own processes; the
+// field is nowhere on the sky, so it searches until cancelled.
+void ListPaintDuringSolve(benchmark::State& state) {
+  const SolverSetup setup = InstalledSolverSetup();
+  if (!SolverInstalled(setup)) {
+    state.SkipWithError("astrometry.net is not installed");
+    return;
+  }
+  ListWindow window;
+  if (!OpenList(state, kBenchCatalogueSizes[0], window)) return;
+  SolveJob job;
+  job.picturePath = BenchStarFieldFile("png");
+  job.width = 6000;
+  job.height = 4000;
+  std::atomic<bool> cancel{false}, running{true};
+  std::thread solver([&] {
+    SolvePicture(job, setup, cancel);
+    running = false;
+  });
+  // The picture's decode and shrink come first, then the search.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  PaintWhileBusy(state, window, [&] { return running.load(); });
+  cancel = true;
+  solver.join();
 }
 
 }  // namespace
@@ -375,6 +442,14 @@ void RegisterThumbnailBenchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(60);
+  benchmark::RegisterBenchmark("Background/ListPaintDuringFolderImport", ListPaintDuringFolderImport)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(120);
+  benchmark::RegisterBenchmark("Background/ListPaintDuringSolve", ListPaintDuringSolve)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(120);
 }
 
 void RegisterThumbnailListBenchmarks(int rows) {

@@ -11,10 +11,19 @@
 #include "archive/content_hash.h"
 #include "base/folders.h"
 #include "base/log.h"
+#include "base/thread_priority.h"
 #include "main/image_files.h"
 #include "thumbs/thumbnail_folder.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Below the window's thread, above the thumbnail pass: the user waits for
+// the import.
+constexpr int kWorkerNiceness = 5;
+
+}  // namespace
 
 bool PlacePreparedPicture(const PreparedPicture& prepared, const std::string& finalPath,
                           const std::string& thumbnailPath, std::string& reason) {
@@ -100,6 +109,9 @@ std::size_t ArchiveImport::Handled() const {
 }
 
 void ArchiveImport::Work() {
+  // The workers take every core; the window's thread stores the rows and
+  // draws the progress between them, and must not wait for a core.
+  LowerThisThreadPriority(kWorkerNiceness);
   for (;;) {
     std::size_t index = 0;
     {

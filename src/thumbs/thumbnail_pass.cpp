@@ -1,8 +1,5 @@
 #include "thumbs/thumbnail_pass.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <wx/app.h>
 
 #include <chrono>
@@ -12,6 +9,7 @@
 
 #include "base/folders.h"
 #include "base/log.h"
+#include "base/thread_priority.h"
 #include "thumbs/thumbnail_folder.h"
 #include "thumbs/thumbnail_maker.h"
 
@@ -111,8 +109,7 @@ void ThumbnailPass::EnsureWorker() {
 }
 
 void ThumbnailPass::Run(std::shared_ptr<Shared> shared) {
-  // Linux gives each thread a niceness of its own.
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kPassNiceness);
+  LowerThisThreadPriority(kPassNiceness);
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastTold{};
   for (;;) {
