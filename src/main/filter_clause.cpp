@@ -85,6 +85,9 @@ namespace {
 
 // Every typed form of a designation holds its number's digits as they are:
 // a plain byte search for them rules most rows out before the pattern runs.
+// A binary LIKE on the column as it is costs next to nothing beside the
+// name's own LIKE; instr() over a binary copy of the column costs a third
+// of it.
 std::string NumberPrefilter(const std::vector<Designation>& designations) {
   std::vector<int> numbers;
   for (const Designation& designation : designations) {
@@ -95,7 +98,7 @@ std::string NumberPrefilter(const std::vector<Designation>& designations) {
   std::string condition;
   for (int number : numbers) {
     if (!condition.empty()) condition += " or ";
-    condition += FormatSql("instr(binary catalogNumbers,'%d')", {number});
+    condition += FormatSql("catalogNumbers like binary '%%%d%%'", {number});
   }
   return "(" + condition + ")";
 }

@@ -116,7 +116,7 @@ TEST(BuildFilterClause, LongValuesAreCutToTheirFieldAtACharacterBoundary) {
 const std::vector<std::vector<Designation>> kAndromeda = {{{SkyCatalogue::kNgc, 224}, {SkyCatalogue::kMessier, 31}}};
 
 // Every typed form holds the digits: a byte search for them comes first.
-const std::string kAndromedaNumbers = "(instr(binary catalogNumbers,'224') or instr(binary catalogNumbers,'31'))";
+const std::string kAndromedaNumbers = "(catalogNumbers like binary '%224%' or catalogNumbers like binary '%31%')";
 
 const std::string kAndromedaPattern =
     "(?i)(?<![[:alnum:]])((ngc)[[:blank:]]*0*224|(m|messier)[[:blank:]]*0*31)(?![[:alnum:]])";
@@ -143,13 +143,13 @@ TEST(BuildFilterClause, NameAlsoFindsTheNumbersOfTheObjectsSoNamed) {
       {"blanks do not count", "  And  ", kAndromeda, " name like '%And%' "},
       {"more objects than the limit", "Nebula", tooMany, " name like '%Nebula%' "},
       {"as many as the limit, each designation once", "Nebula", justEnough,
-       " ( name like '%Nebula%'  or ((instr(binary catalogNumbers,'434')) and catalogNumbers regexp "
+       " ( name like '%Nebula%'  or ((catalogNumbers like binary '%434%') and catalogNumbers regexp "
        "'(?i)(?<![[:alnum:]])((ic)[[:blank:]]*0*434)(?![[:alnum:]])')) "},
       {"objects without designations", "Andromeda", {{}}, " name like '%Andromeda%' "},
       {"caldwell's two words",
        "Cave Nebula",
        {{{SkyCatalogue::kCaldwell, 9}}},
-       " ( name like '%Cave Nebula%'  or ((instr(binary catalogNumbers,'9')) and catalogNumbers regexp "
+       " ( name like '%Cave Nebula%'  or ((catalogNumbers like binary '%9%') and catalogNumbers regexp "
        "'(?i)(?<![[:alnum:]])((c|caldwell)[[:blank:]]*0*9)(?![[:alnum:]])')) "},
       {"quote and backslash escaped once", "O'Neil\\s", kAndromeda,
        " ( name like '%O\\'Neil\\\\\\\\s%'  or (" + kAndromedaNumbers + " and catalogNumbers regexp '" +
