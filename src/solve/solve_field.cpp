@@ -44,6 +44,10 @@ std::vector<std::string> SolveFieldArguments(const SolveFieldRequest& request) {
       "--no-plots",
       "--overwrite",
       "--no-verify",
+      // Finding rows and columns of false sources (hot columns, trails) is
+      // for raw frames: a finished picture has none, and the step is a
+      // Python program whose start alone costs half a second.
+      "--no-remove-lines",
       "--dir",
       request.workFolder,
       "--temp-dir",
