@@ -28,3 +28,27 @@
 #   its version runs again at every start.
 # - The first statement the server rejects stops the script; what ran before
 #   it stays applied, and the program warns that the update failed.
+
+# VERSION 1.3
+alter table image
+  add column if not exists listFavorite tinyint as (coalesce(ascii(rtrim(favorite)) = 89, 0)) virtual,
+  add column if not exists listType varbinary(124) as (cast(coalesce(type, '') as binary)) virtual,
+  add column if not exists listName varbinary(260) as (cast(case when char_length(coalesce(catalogNumbers, '')) = 0
+    then coalesce(name, '') when char_length(coalesce(name, '')) = 0 then catalogNumbers
+    else concat(catalogNumbers, ' - ', name) end as binary)) virtual,
+  add column if not exists listConstellation varbinary(28) as (cast(coalesce(constellation, '') as binary)) virtual,
+  add column if not exists listKeywords varbinary(252) as (cast(coalesce(keywords, '') as binary)) virtual,
+  add index if not exists image_captureDateDown (captureDate desc, id),
+  add index if not exists image_listFavorite (listFavorite),
+  add index if not exists image_listFavoriteDown (listFavorite desc, id),
+  add index if not exists image_listType (listType),
+  add index if not exists image_listTypeDown (listType desc, id),
+  add index if not exists image_listName (listName),
+  add index if not exists image_listNameDown (listName desc, id),
+  add index if not exists image_listConstellation (listConstellation),
+  add index if not exists image_listConstellationDown (listConstellation desc, id),
+  add index if not exists image_listKeywords (listKeywords),
+  add index if not exists image_listKeywordsDown (listKeywords desc, id);
+update settings set value='1.3' where name='Version';
+# END
+

@@ -3,106 +3,220 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <numeric>
+#include <functional>
 
+#include "base/memory_tuning.h"
 #include "base/text_util.h"
 #include "db/catalogue_db.h"
-#include "main/filter_clause.h"
+#include "db/sql_text.h"
 
-int ImageListModel::Load(std::string_view condition) {
-  Clear();
-  result = DbQuery(ImageListStatement(condition));
-  if (!result) return 1;
-  if (result.FieldCount() != kFieldCount) {
-    Clear();
-    return 1;
-  }
-  rows.reserve(static_cast<std::size_t>(result.RowCount()));
-  while (result.Next()) rows.push_back(result.CurrentRow());
-  return 0;
+namespace {
+
+// What each column sorts by: a column of table image (most of them generated
+// ones holding the shown text as bytes, so that they compare by character
+// codes, case-sensitively) with an index for each direction. The Id column
+// is put in text order here (see IdTextOrder).
+constexpr const char* kSortKeys[ImageListModel::kColumnCount] = {
+    nullptr, "listFavorite", "captureDate", "listType", "listName", "listConstellation", "listKeywords",
+};
+
+// An id list this long leaves megabytes of freed result behind.
+constexpr std::size_t kLargeIdList = 100000;
+
+constexpr std::uint64_t kPowersOfTen[] = {1,       10,       100,       1000,       10000,      100000,
+                                          1000000, 10000000, 100000000, 1000000000, 10000000000};
+
+// The shown text of an id ("0042", "12345") as a number that sorts alike:
+// its digits read as a fraction (right-padded to ten digits), then its
+// length, so that a text comes before the longer ones it begins.
+std::uint64_t IdTextKey(std::int32_t id) {
+  int digits = 1;
+  while (digits < 10 && static_cast<std::uint64_t>(id) >= kPowersOfTen[digits]) ++digits;
+  const int shown = std::max(digits, 4);
+  return (static_cast<std::uint64_t>(id) * kPowersOfTen[10 - shown]) << 4 | static_cast<std::uint64_t>(shown);
 }
 
-void ImageListModel::Clear() {
-  rows.clear();
-  result = ResultSet();
-  ownRows.clear();
-  ownTexts.clear();
+std::int32_t IdOfTextKey(std::uint64_t key) {
+  const int shown = static_cast<int>(key & 15);
+  return static_cast<std::int32_t>((key >> 4) / kPowersOfTen[10 - shown]);
 }
 
-void ImageListModel::AppendRow(const RowFields& fields) {
-  std::array<std::string, kFieldCount>& texts = ownTexts.emplace_back();
-  std::array<const char*, kFieldCount>& row = ownRows.emplace_back();
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    texts[i].assign(fields[i]);
-    row[i] = texts[i].c_str();
-  }
-  rows.push_back(row.data());
-}
-
-std::string_view ImageListModel::Field(Row row, int field) {
-  const char* text = row[field];
+std::string_view RowFieldText(const char* text) {
   return text ? std::string_view(text, std::strlen(text)) : std::string_view();
 }
 
-std::string ImageListModel::RowCellText(Row row, int column) {
+}  // namespace
+
+std::string ImageIdListStatement(std::string_view condition, int column, bool ascending) {
+  if (column < 0 || column >= ImageListModel::kColumnCount) column = ImageListModel::kColumnDate;
+  std::string wherePart;
+  if (!condition.empty()) wherePart = " where " + std::string(condition);
+  // In any order: the server then reads the smallest index that holds the
+  // ids, instead of the whole table that id order would take it through.
+  if (!kSortKeys[column]) return FormatSql("select id from image %s;", {SqlFragment(wherePart)});
+  return FormatSql("select id from image %s order by %s %s, id;",
+                   {SqlFragment(wherePart), SqlFragment(kSortKeys[column]), SqlFragment(ascending ? "" : "desc")});
+}
+
+int ImageListModel::FetchIds(const std::string& sql) {
+  std::vector<std::int32_t> fetched;
+  {
+    ResultSet result = DbQuery(sql);
+    if (!result || result.FieldCount() != 1) return 1;
+    fetched.reserve(static_cast<std::size_t>(result.RowCount()));
+    while (result.Next()) fetched.push_back(static_cast<std::int32_t>(ParseLeadingInt(result.Text(0))));
+  }
+  // The stored result took many times the ids' own size; the heap keeps
+  // freed memory for pictures, but this much is better given back.
+  if (fetched.size() >= kLargeIdList || ids.size() >= kLargeIdList) {
+    ids.clear();
+    ids.shrink_to_fit();
+    ReturnFreeMemory();
+  }
+  ids.swap(fetched);
+  ForgetPages();
+  return 0;
+}
+
+int ImageListModel::Load(std::string_view newCondition) {
+  Clear();
+  condition.assign(newCondition);
+  return FetchIds(ImageIdListStatement(condition, kColumnDate, true));
+}
+
+void ImageListModel::Clear() {
+  condition.clear();
+  ids.clear();
+  ForgetPages();
+}
+
+void ImageListModel::ForgetPages() const {
+  pages.clear();
+  recentPages.clear();
+}
+
+void ImageListModel::SortByColumn(int column, bool ascending) {
+  if (column < 0 || column >= kColumnCount) return;
+  if (column != kColumnId) {
+    FetchIds(ImageIdListStatement(condition, column, ascending));
+    return;
+  }
+  if (FetchIds(ImageIdListStatement(condition, column, true)) != 0) return;
+  ids = IdTextOrder(std::move(ids), ascending);
+}
+
+std::vector<std::int32_t> IdTextOrder(std::vector<std::int32_t> ids, bool ascending) {
+  // No two ids have the same text, so the order has no ties to settle.
+  std::vector<std::uint64_t> keys(ids.size());
+  std::transform(ids.begin(), ids.end(), keys.begin(), IdTextKey);
+  if (ascending) {
+    std::sort(keys.begin(), keys.end());
+  } else {
+    std::sort(keys.begin(), keys.end(), std::greater<>());
+  }
+  std::transform(keys.begin(), keys.end(), ids.begin(), IdOfTextKey);
+  return ids;
+}
+
+std::string ImageListModel::CellTextOf(const RowFields& fields, int column) {
+  // A text ends at its first NUL, as the stored one did.
+  auto field = [&](int index) {
+    std::string_view text = fields[index];
+    return text.substr(0, text.find('\0'));
+  };
   switch (column) {
     case kColumnId: {
       char digits[16];
-      std::snprintf(digits, sizeof digits, "%.4d", ParseLeadingInt(Field(row, kFieldId)));
+      std::snprintf(digits, sizeof digits, "%.4d", ParseLeadingInt(field(kFieldId)));
       return digits;
     }
     case kColumnFavorite:
-      return Field(row, kFieldFavorite).substr(0, 1) == "Y" ? "X" : "";
+      return field(kFieldFavorite).substr(0, 1) == "Y" ? "X" : "";
     case kColumnDate:
-      return std::string(Field(row, kFieldCaptureDate));
+      return std::string(field(kFieldCaptureDate));
     case kColumnType:
-      return std::string(Field(row, kFieldType));
+      return std::string(field(kFieldType));
     case kColumnName: {
-      std::string_view numbers = Field(row, kFieldCatalogNumbers);
-      std::string_view name = Field(row, kFieldName);
+      std::string_view numbers = field(kFieldCatalogNumbers);
+      std::string_view name = field(kFieldName);
       if (numbers.empty() || name.empty()) return std::string(numbers.empty() ? name : numbers);
       std::string joined;
       joined.reserve(numbers.size() + 3 + name.size());
       return joined.append(numbers).append(" - ").append(name);
     }
     case kColumnConstellation:
-      return std::string(Field(row, kFieldConstellation));
+      return std::string(field(kFieldConstellation));
     case kColumnKeywords:
-      return std::string(Field(row, kFieldKeywords));
+      return std::string(field(kFieldKeywords));
     default:
       return {};
   }
 }
 
-std::string ImageListModel::CellText(std::size_t row, int column) const {
-  if (row >= rows.size()) return {};
-  return RowCellText(rows[row], column);
-}
-
-int ImageListModel::RowId(std::size_t row) const {
-  if (row >= rows.size()) return 0;
-  return ParseLeadingInt(Field(rows[row], kFieldId));
-}
-
-void ImageListModel::SortByColumn(int column, bool ascending) {
-  if (column < 0 || column >= kColumnCount) return;
-  std::vector<std::string> keys(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = RowCellText(rows[i], column);
-  std::vector<std::size_t> positions(rows.size());
-  std::iota(positions.begin(), positions.end(), std::size_t{0});
-  // std::string compares as unsigned bytes, which for UTF-8 is code-point order.
-  if (ascending) {
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  } else {
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[b] < keys[a]; });
+const ImageListModel::Page& ImageListModel::PageOf(std::size_t number) const {
+  auto found = pages.find(number);
+  if (found != pages.end()) {
+    recentPages.splice(recentPages.begin(), recentPages, found->second.recent);
+    return found->second;
   }
-  std::vector<Row> sorted;
-  sorted.reserve(rows.size());
-  for (std::size_t position : positions) sorted.push_back(rows[position]);
-  rows.swap(sorted);
+  if (pages.size() >= kKeptPages) {
+    pages.erase(recentPages.back());
+    recentPages.pop_back();
+  }
+  const std::size_t first = number * kPageRows;
+  const std::size_t count = std::min(kPageRows, ids.size() - first);
+  std::string idList;
+  for (std::size_t row = first; row < first + count; ++row) {
+    if (!idList.empty()) idList += ',';
+    idList += std::to_string(ids[row]);
+  }
+  std::unordered_map<std::int32_t, PageRow> read;
+  ResultSet result = DbQuery(FormatSql(
+      "select id,favorite,captureDate,type,catalogNumbers,name,constellation,keywords from image where id in (%s);",
+      {SqlFragment(idList)}));
+  const bool readable = result && result.FieldCount() == kFieldCount;
+  if (readable) {
+    while (result.Next()) {
+      MYSQL_ROW row = result.CurrentRow();
+      RowFields fields;
+      for (int field = 0; field < kFieldCount; ++field) fields[field] = RowFieldText(row[field]);
+      PageRow& cells = read[static_cast<std::int32_t>(ParseLeadingInt(fields[kFieldId]))];
+      for (int column = 0; column < kColumnCount; ++column) cells[column] = CellTextOf(fields, column);
+    }
+  }
+  Page page;
+  page.rows.reserve(count);
+  for (std::size_t row = first; row < first + count; ++row) {
+    auto cells = read.find(ids[row]);
+    if (cells != read.end()) {
+      page.rows.push_back(std::move(cells->second));
+    } else {
+      // Deleted since the load (or unreadable now): the id alone says which.
+      PageRow& gone = page.rows.emplace_back();
+      RowFields fields{};
+      const std::string id = std::to_string(ids[row]);
+      fields[kFieldId] = id;
+      gone[kColumnId] = CellTextOf(fields, kColumnId);
+    }
+  }
+  if (!readable) {
+    // Shown as gone this once; the next paint asks the catalogue again.
+    unreadPage = std::move(page);
+    return unreadPage;
+  }
+  recentPages.push_front(number);
+  page.recent = recentPages.begin();
+  return pages.emplace(number, std::move(page)).first->second;
 }
+
+std::string ImageListModel::CellText(std::size_t row, int column) const {
+  if (row >= ids.size() || column < 0 || column >= kColumnCount) return {};
+  const Page& page = PageOf(row / kPageRows);
+  const std::size_t index = row % kPageRows;
+  return index < page.rows.size() ? page.rows[index][column] : std::string();
+}
+
+int ImageListModel::RowId(std::size_t row) const { return row < ids.size() ? ids[row] : 0; }
 
 bool CatalogueIsEmpty() {
   ResultSet result = DbQuery("select exists(select 1 from image);");

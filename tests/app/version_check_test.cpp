@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "db/update_script.h"
@@ -19,12 +20,12 @@ TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
   struct Case {
-    const char* stored;
+    std::string stored;
     const char* message;  // empty: no box
   } cases[] = {
-      {"1", ""},
-      {"1.0", ""},
-      {"1.1", "You need to update the application.\nYou should be running version 1.1!"},
+      {kApplicationVersion, ""},
+      {std::string(kApplicationVersion) + "0", ""},  // the same number
+      {"9.9", "You need to update the application.\nYou should be running version 9.9!"},
       {"0.9", "You need to update the application.\nYou should be running version 0.9!"},
   };
   for (const Case& c : cases) {

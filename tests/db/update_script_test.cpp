@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/scoped_state.h"
@@ -282,15 +283,51 @@ TEST_F(UpdateScript, DefaultScriptIsReadFromTheWorkingFolder) {
   EXPECT_EQ(ProbeRows(), std::vector<std::string>{"here"});
 }
 
-TEST_F(UpdateScript, ShippedScriptRunsNothingOnANewCatalogue) {
+std::string TableLayout(const char* table) {
+  ResultSet result = DbQuery(std::string("show create table ") + table);
+  return result.Next() ? std::string(result.Text(1)) : "<none>";
+}
+
+std::string UpdateLine() { return std::string("Updating from version 1.0 to ") + kApplicationVersion; }
+
+// A new catalogue is made with the tables this release expects, recorded
+// as 1.0: the shipped blocks only record the program's version on it.
+TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToTheProgramsVersion) {
   const std::string tables = QueryValue(
       "select group_concat(table_name order by table_name) from information_schema.tables where table_schema='db'");
+  const std::string layout = TableLayout("image");
   EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-  EXPECT_EQ(log, std::vector<std::string>{});
-  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), "1.0");
+  EXPECT_EQ(log, std::vector<std::string>{UpdateLine()});
+  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
   EXPECT_EQ(QueryValue("select group_concat(table_name order by table_name) from information_schema.tables where "
                        "table_schema='db'"),
             tables);
+  EXPECT_EQ(TableLayout("image"), layout);
+  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+  EXPECT_EQ(log, std::vector<std::string>{});
+}
+
+// A catalogue of release 1.0 gets the columns the main list sorts by, with
+// their values for the rows it holds.
+TEST_F(UpdateScript, ShippedScriptUpdatesACatalogueOfTheFirstRelease) {
+  const std::string layout = TableLayout("image");
+  ASSERT_EQ(DbExecute("alter table image drop index image_captureDateDown, drop column listFavorite, drop column "
+                      "listType, drop column listName, drop column listConstellation, drop column listKeywords"),
+            0);
+  ASSERT_EQ(QueryValue("select count(*) from information_schema.columns where table_schema='db' and "
+                       "table_name='image' and column_name like 'list%'"),
+            "0");
+  ASSERT_EQ(DbExecute("insert into image(id, name, catalogNumbers, type, favorite) values (1, 'beta', '', 'b', 'N'), "
+                      "(2, 'Crab', 'M 1', 'B', 'Y'), (3, 'alpha', null, null, 'y')"),
+            0);
+  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+  EXPECT_EQ(log, std::vector<std::string>{UpdateLine()});
+  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
+  EXPECT_EQ(TableLayout("image"), layout);
+  EXPECT_EQ(QueryValue("select group_concat(id order by listName, id) from image"), "2,3,1");
+  EXPECT_EQ(QueryValue("select group_concat(id order by listType desc, id) from image"), "1,2,3");
+  EXPECT_EQ(QueryValue("select group_concat(id order by listFavorite desc, id) from image"), "2,1,3");
+  EXPECT_EQ(QueryValue("select listName from image where id=2"), "M 1 - Crab");
 }
 
 TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {

@@ -14,8 +14,8 @@ set -euo pipefail
 
 E2E_STARTED=()
 
-# The main window's title, as a WaitForWindow pattern.
-readonly kMainTitle='^Skyfolio - version 1\.0$'
+# The main window's title, as a WaitForWindow pattern (set with the version).
+kMainTitle=
 
 Fail() {
   echo "FAIL: $*" >&2
@@ -38,9 +38,12 @@ ParseArguments() {
       spy=*) SPY=${argument#*=} ;;
       driver=*) DRIVER=${argument#*=} ;;
       server_folder=*) SERVER_FOLDER=${argument#*=} ;;
+      version=*) VERSION=${argument#*=} ;;
       *) Fail "unknown argument: $argument" ;;
     esac
   done
+  [ -n "${VERSION:-}" ] || Fail "no version= argument"
+  kMainTitle="^Skyfolio - version ${VERSION//./\\.}\$"
   [ -x "$PROBE" ] || Fail "no probe at $PROBE"
   [ -d "$TEMPLATE/db" ] || Fail "no template catalogue at $TEMPLATE"
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "support/gui_test.h"
@@ -81,7 +82,7 @@ TEST_F(About, ShowsBothVersions) {
       ASSERT_EQ(DbExecute("delete from settings where name='Version'"), 0);
     }
     AboutDialog dialog(nullptr);
-    EXPECT_TRUE(HasLabel(&dialog, "Software version: 1.0"));
+    EXPECT_TRUE(HasLabel(&dialog, std::string("Software version: ") + kApplicationVersion));
     EXPECT_TRUE(HasLabel(&dialog, c.shown)) << c.shown << (german ? " (German locale)" : "");
     EXPECT_EQ(Labels(&dialog).size(), 7u);
   }

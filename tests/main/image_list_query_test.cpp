@@ -106,6 +106,106 @@ TEST_F(ImageListQuery, FailedStatementLeavesNoRows) {
   EXPECT_EQ(model.RowCount(), 0u);
 }
 
+std::vector<int> Ids(const ImageListModel& model) {
+  std::vector<int> ids;
+  for (std::size_t row = 0; row < model.RowCount(); ++row) ids.push_back(model.RowId(row));
+  return ids;
+}
+
+// Every column sorts in the statement by the text it shows, compared by
+// character codes (so case-sensitively), and rows with equal texts come by
+// id in either direction.
+TEST(ImageListSort, EachColumnByItsShownTextTiesByIdAscending) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  const ListRow rows[] = {
+      {9999, "2020-01-02", "galaxy", "", "beta", "Ori", "b", 'N'},
+      {10000, "2020-01-01", "Galaxy", "M 1", "", "ori", "a", 'Y'},
+      {5, "2020-01-03", "Galaxy ", "", "Alpha", "Ori", "b", 'y'},
+      {6, "2020-01-01", "Galaxy\t", "", "beta", "And", "", 'Y'},
+      {7, "2020-01-02", "", "M 1", "Crab", "Ori", "A", 'N'},
+  };
+  for (const ListRow& row : rows) ASSERT_EQ(InsertListRow(row), 0);
+  // NULL shows as empty, so it sorts as the empty text does, with it.
+  ASSERT_EQ(DbExecute("insert into image(id) values (8)"), 0);
+
+  struct Case {
+    int column;
+    std::vector<int> ascending;
+    std::vector<int> descending;
+  };
+  const std::vector<Case> cases = {
+      {ImageListModel::kColumnId, {5, 6, 7, 8, 10000, 9999}, {9999, 10000, 8, 7, 6, 5}},
+      {ImageListModel::kColumnFavorite, {5, 7, 8, 9999, 6, 10000}, {6, 10000, 5, 7, 8, 9999}},
+      {ImageListModel::kColumnDate, {8, 6, 10000, 7, 9999, 5}, {5, 7, 9999, 6, 10000, 8}},
+      {ImageListModel::kColumnType, {7, 8, 10000, 6, 5, 9999}, {9999, 5, 6, 10000, 7, 8}},
+      {ImageListModel::kColumnName, {8, 5, 10000, 7, 6, 9999}, {6, 9999, 7, 10000, 5, 8}},
+      {ImageListModel::kColumnConstellation, {8, 6, 5, 7, 9999, 10000}, {10000, 5, 7, 9999, 6, 8}},
+      {ImageListModel::kColumnKeywords, {6, 8, 7, 10000, 5, 9999}, {5, 9999, 10000, 7, 6, 8}},
+  };
+  ImageListModel model;
+  ASSERT_EQ(model.Load(""), 0);
+  for (const Case& c : cases) {
+    model.SortByColumn(c.column, true);
+    EXPECT_EQ(Ids(model), c.ascending) << "column " << c.column;
+    model.SortByColumn(c.column, false);
+    EXPECT_EQ(Ids(model), c.descending) << "column " << c.column;
+  }
+  // The rows are those of the last load: its filter holds for a sort too.
+  ASSERT_EQ(model.Load(" favorite='Y' "), 0);
+  model.SortByColumn(ImageListModel::kColumnId, true);
+  EXPECT_EQ(Ids(model), (std::vector<int>{5, 6, 10000}));  // 'y' matches the case-insensitive filter
+  // A failed sort leaves the rows as they were.
+  ASSERT_EQ(DbExecute("rename table image to image_away"), 0);
+  model.SortByColumn(ImageListModel::kColumnName, true);
+  EXPECT_EQ(Ids(model), (std::vector<int>{5, 6, 10000}));
+  ASSERT_EQ(DbExecute("rename table image_away to image"), 0);
+}
+
+// Only the ids are held; cells are read by page as they are asked for, and
+// the rows stay those of the load: one deleted since shows as gone, one
+// added since waits for the next load.
+TEST(ImageListPages, RowsAreReadByPageAndStayThoseOfTheLoad) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  const int rows = static_cast<int>(ImageListModel::kPageRows * ImageListModel::kKeptPages + 70);
+  ASSERT_EQ(DbExecute(FormatSql("insert into image(id,captureDate,name,favorite) select seq, '2020-01-01' + "
+                                "interval seq day, concat('row ', seq), 'N' from seq_1_to_%d",
+                                {rows})),
+            0);
+  ImageListModel model;
+  ASSERT_EQ(model.Load(""), 0);
+  ASSERT_EQ(model.RowCount(), static_cast<std::size_t>(rows));
+  EXPECT_EQ(model.RowId(0), 1);
+  EXPECT_EQ(model.RowId(rows - 1), rows);
+
+  ASSERT_EQ(DbExecute("delete from image where id in (3, 130)"), 0);
+  ASSERT_EQ(DbExecute("update image set name='renamed' where id=2"), 0);
+  ASSERT_EQ(InsertListRow({0, "1999-01-01", "Galaxy", "", "added", "", "", 'N'}), 0);
+  EXPECT_EQ(model.CellText(1, ImageListModel::kColumnName), "renamed");  // first read of page 0
+  EXPECT_EQ(model.CellText(2, ImageListModel::kColumnId), "0003");
+  EXPECT_EQ(model.CellText(2, ImageListModel::kColumnName), "");
+  EXPECT_EQ(model.CellText(2, ImageListModel::kColumnDate), "");
+  EXPECT_EQ(model.RowId(2), 3);
+  EXPECT_EQ(model.RowCount(), static_cast<std::size_t>(rows));
+  EXPECT_EQ(model.CellText(129, ImageListModel::kColumnName), "");  // page 2 read after the delete
+
+  // A page once read is kept: a change shows only after it has made way
+  // for others, or after the next load.
+  ASSERT_EQ(DbExecute("update image set name='later' where id=1"), 0);
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "row 1");
+  for (std::size_t row = ImageListModel::kPageRows; row < model.RowCount(); row += ImageListModel::kPageRows) {
+    EXPECT_FALSE(model.CellText(row, ImageListModel::kColumnId).empty()) << row;
+  }
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "later");
+  EXPECT_EQ(model.CellText(rows - 1, ImageListModel::kColumnName), "row " + std::to_string(rows));
+  EXPECT_EQ(model.CellText(rows, ImageListModel::kColumnName), "");
+
+  ASSERT_EQ(model.Load(""), 0);
+  EXPECT_EQ(model.RowCount(), static_cast<std::size_t>(rows - 1));
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "added");
+}
+
 TEST(ImageListNameQuery, NameFindsTheNumbersOfTheObjectsSoNamedAsWholeDesignations) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "base/version.h"
 #include "controls/date_edit_ctrl.h"
 #include "controls/escaped_text_ctrl.h"
 #include "controls/form_helpers.h"
@@ -111,7 +112,7 @@ TEST_F(MainWindow, RefreshFollowsTheTableAndDropsTheSelection) {
 
 TEST_F(MainWindow, WindowFrameAndCharacterUnit) {
   Build();
-  EXPECT_EQ(frame->GetTitle(), "Skyfolio - version 1.0");
+  EXPECT_EQ(frame->GetTitle(), std::string("Skyfolio - version ") + kApplicationVersion);
   EXPECT_EQ(frame->GetName(), "frame");
   EXPECT_EQ(frame->ImageList()->GetName(), "listCtrl");
   EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
