@@ -174,6 +174,39 @@ int FillImageRows(int rows) {
   return DbExecute("commit");
 }
 
+std::string SequenceRowsStatement(int first, int last) {
+  // Varied enough for every filter of the list to select a share of the
+  // rows: ten types (two of them starting "Galaxy"), twelve years of
+  // dates, six constellations, one favourite in ten, names that seldom hold
+  // "Veil" and keywords that seldom hold "comet".
+  return FormatSql(
+      "insert into image(name, captureDate, catalogNumbers, type, scope, aperture, focalLength, fRatio, camera, "
+      "filter, keywords, favorite, exposure, notes, phaseOfMoon, constellation) "
+      "select concat(elt(1 + seq %% 13, 'Andromeda', 'Orion', 'Veil', 'Horsehead', 'Pleiades', 'Whirlpool', 'Crab', "
+      "'Bode', 'Cigar', 'Eagle', 'Lagoon', 'Trifid', 'Sombrero'), ' ', seq %% 997), "
+      "'2013-01-01' + interval (seq * 7919) %% 4380 day, concat(elt(1 + seq %% 3, 'M ', 'NGC ', 'IC '), seq %% 7840), "
+      "elt(1 + seq %% 10, 'Galaxy', 'Emission Nebula', 'Open Cluster', 'Planet', 'Comet', 'Galaxy Cluster', "
+      "'Globular Cluster', 'Moon', 'Star Field', 'Planetary Nebula'), 'Celestron 8', 203, 2032, 10.0, 'ZWO ASI294', "
+      "'L', concat('session ', seq %% 500, if(seq %% 101 = 0, ' comet', ' mosaic')), if(seq %% 10 = 0, 'Y', 'N'), "
+      "'60x120s', '', seq %% 28, elt(1 + seq %% 6, 'And', 'Ori', 'Cyg', 'Tau', 'UMa', 'Vir') "
+      "from seq_%d_to_%d",
+      {first, last});
+}
+
+int FillImageRowsBySequence(int rows) {
+  int count = ImageRowCount();
+  if (count < 0) return 1;
+  if (count > rows) {
+    return DbExecute(FormatSql("delete from image order by id desc limit %d", {count - rows}));
+  }
+  if (count == rows) return 0;
+  return DbExecute(SequenceRowsStatement(count + 1, rows));
+}
+
+int CreateBenchCatalogue(const std::string& folder, std::string& errorText) {
+  return RunCatalogueTool(folder, errorText);
+}
+
 std::vector<int> ImageIds() {
   std::vector<int> ids;
   ResultSet result = DbQuery("select id from image");

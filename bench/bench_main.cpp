@@ -12,6 +12,7 @@
 #include "base/memory_tuning.h"
 #include "base/program_thread.h"
 #include "bench_catalogue.h"
+#include "big_list_bench.h"
 #include "catalogue_export_bench.h"
 #include "image_store_bench.h"
 #include "import_bench.h"
@@ -30,6 +31,7 @@ int RunBenchmarks(int argc, char** argv) {
   for (int rows : kBenchCatalogueSizes) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
+    RegisterBigListBenchmarks(rows);
     RegisterSqlConsoleBenchmarks(rows);
     // Ten thousand rows, each with its picture, are the export's case.
     if (rows == kBenchCatalogueSizes[0]) RegisterCatalogueExportBenchmarks(rows);
@@ -41,6 +43,9 @@ int RunBenchmarks(int argc, char** argv) {
   RegisterRecordDialogBenchmarks();
   RegisterImportBenchmarks();
   RegisterSkyBenchmarks();
+  // Last: its million rows are made by a statement of their own, and every
+  // benchmark after it would have to trim them first.
+  RegisterBigListBenchmarks(1000000);
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());
