@@ -2,9 +2,42 @@
 
 #include "main/image_list_model.h"
 
+namespace {
+
+// The generic list draws its rows in an inner window of a class of its own;
+// the list itself, and its header, draw none.
+wxWindow* RowsWindow(wxWindow* list) {
+  for (wxWindow* child : list->GetChildren()) {
+    if (wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow") return child;
+  }
+  return list;
+}
+
+}  // namespace
+
 wxCatalogueListCtrl::wxCatalogueListCtrl(wxWindow* parent, wxWindowID id, const ImageListModel& model,
                                          const wxPoint& pos, const wxSize& size, long style, const wxString& name)
-    : wxListCtrl(parent, id, pos, size, style | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator, name), model(model) {}
+    : wxListCtrl(parent, id, pos, size, style | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator, name), model(model) {
+  RowsWindow(this)->Bind(wxEVT_PAINT, &wxCatalogueListCtrl::OnRowsPainted, this);
+}
+
+void wxCatalogueListCtrl::OnRowsPainted(wxPaintEvent& event) {
+  event.Skip();
+  if (!afterPaint) return;
+  // After this paint has been drawn, not before.
+  CallAfter([this, action = std::move(afterPaint)] { action(); });
+  afterPaint = nullptr;
+}
+
+void wxCatalogueListCtrl::CallAfterPaint(std::function<void()> action) {
+  afterPaint = std::move(action);
+  RowsWindow(this)->Refresh();
+}
+
+void wxCatalogueListCtrl::ShowMoreModelRows() {
+  SetItemCount(static_cast<long>(model.RowCount()));
+  Refresh();
+}
 
 void wxCatalogueListCtrl::ShowModelRows() {
   // Dropping the old rows first also drops their selection and focus.

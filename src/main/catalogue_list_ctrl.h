@@ -4,6 +4,8 @@
 
 #include <wx/listctrl.h>
 
+#include <functional>
+
 class ImageListModel;
 
 class wxCatalogueListCtrl : public wxListCtrl {
@@ -15,9 +17,20 @@ class wxCatalogueListCtrl : public wxListCtrl {
   /// Shows the model's rows afresh: row count, no selection, repainted.
   void ShowModelRows();
 
+  /// Shows rows the model has gained after those shown, which stay as they
+  /// are (selection and scroll position included).
+  void ShowMoreModelRows();
+
+  /// Runs `action` once, soon after the rows are next painted; replaces an
+  /// action still waiting.
+  void CallAfterPaint(std::function<void()> action);
+
  protected:
   wxString OnGetItemText(long item, long column) const override;
 
  private:
+  void OnRowsPainted(wxPaintEvent& event);
+
   const ImageListModel& model;
+  std::function<void()> afterPaint;
 };

@@ -47,15 +47,29 @@ std::string_view RowFieldText(const char* text) {
 
 }  // namespace
 
-std::string ImageIdListStatement(std::string_view condition, int column, bool ascending) {
+namespace {
+
+constexpr const char* kPageColumns = "id,favorite,captureDate,type,catalogNumbers,name,constellation,keywords";
+
+std::string ListStatement(const char* columns, std::string_view condition, int column, bool ascending,
+                          std::size_t limit) {
   if (column < 0 || column >= ImageListModel::kColumnCount) column = ImageListModel::kColumnDate;
   std::string wherePart;
   if (!condition.empty()) wherePart = " where " + std::string(condition);
   // In any order: the server then reads the smallest index that holds the
   // ids, instead of the whole table that id order would take it through.
-  if (!kSortKeys[column]) return FormatSql("select id from image %s;", {SqlFragment(wherePart)});
-  return FormatSql("select id from image %s order by %s %s, id;",
-                   {SqlFragment(wherePart), SqlFragment(kSortKeys[column]), SqlFragment(ascending ? "" : "desc")});
+  if (!kSortKeys[column]) return FormatSql("select %s from image %s;", {SqlFragment(columns), SqlFragment(wherePart)});
+  std::string limitPart;
+  if (limit > 0) limitPart = " limit " + std::to_string(limit);
+  return FormatSql("select %s from image %s order by %s %s, id%s;",
+                   {SqlFragment(columns), SqlFragment(wherePart), SqlFragment(kSortKeys[column]),
+                    SqlFragment(ascending ? "" : "desc"), SqlFragment(limitPart)});
+}
+
+}  // namespace
+
+std::string ImageIdListStatement(std::string_view condition, int column, bool ascending) {
+  return ListStatement("id", condition, column, ascending, 0);
 }
 
 int ImageListModel::FetchIds(const std::string& sql) {
@@ -86,8 +100,43 @@ int ImageListModel::Load(std::string_view newCondition) {
 
 void ImageListModel::Clear() {
   condition.clear();
+  sortColumn = kColumnDate;
+  sortAscending = true;
+  moreRows = false;
   ids.clear();
   ForgetPages();
+}
+
+int ImageListModel::LoadFirstRows(std::string_view newCondition, int column, bool ascending) {
+  if (column < 0 || column >= kColumnCount) column = kColumnDate;
+  std::string kept(newCondition);
+  Clear();
+  condition = std::move(kept);
+  sortColumn = column;
+  sortAscending = ascending;
+  if (column == kColumnId) {
+    if (FetchIds(ImageIdListStatement(condition, column, true)) != 0) return 1;
+    ids = IdTextOrder(std::move(ids), ascending);
+    return 0;
+  }
+  ResultSet result = DbQuery(ListStatement(kPageColumns, condition, column, ascending, kPageRows));
+  if (!result || result.FieldCount() != kFieldCount) return 1;
+  Page first;
+  while (result.Next()) {
+    ids.push_back(static_cast<std::int32_t>(ParseLeadingInt(result.Text(kFieldId))));
+    first.rows.push_back(CellsOf(result.CurrentRow()));
+  }
+  moreRows = ids.size() == kPageRows;
+  recentPages.push_front(0);
+  first.recent = recentPages.begin();
+  pages.emplace(0, std::move(first));
+  return 0;
+}
+
+int ImageListModel::LoadRemainingRows() {
+  if (!moreRows) return 0;
+  moreRows = false;
+  return FetchIds(ImageIdListStatement(condition, sortColumn, sortAscending));
 }
 
 void ImageListModel::ForgetPages() const {
@@ -97,6 +146,7 @@ void ImageListModel::ForgetPages() const {
 
 void ImageListModel::SortByColumn(int column, bool ascending) {
   if (column < 0 || column >= kColumnCount) return;
+  moreRows = false;
   if (column != kColumnId) {
     FetchIds(ImageIdListStatement(condition, column, ascending));
     return;
@@ -153,6 +203,14 @@ std::string ImageListModel::CellTextOf(const RowFields& fields, int column) {
   }
 }
 
+ImageListModel::PageRow ImageListModel::CellsOf(MYSQL_ROW row) {
+  RowFields fields;
+  for (int field = 0; field < kFieldCount; ++field) fields[field] = RowFieldText(row[field]);
+  PageRow cells;
+  for (int column = 0; column < kColumnCount; ++column) cells[column] = CellTextOf(fields, column);
+  return cells;
+}
+
 const ImageListModel::Page& ImageListModel::PageOf(std::size_t number) const {
   auto found = pages.find(number);
   if (found != pages.end()) {
@@ -171,17 +229,12 @@ const ImageListModel::Page& ImageListModel::PageOf(std::size_t number) const {
     idList += std::to_string(ids[row]);
   }
   std::unordered_map<std::int32_t, PageRow> read;
-  ResultSet result = DbQuery(FormatSql(
-      "select id,favorite,captureDate,type,catalogNumbers,name,constellation,keywords from image where id in (%s);",
-      {SqlFragment(idList)}));
+  ResultSet result =
+      DbQuery(FormatSql("select %s from image where id in (%s);", {SqlFragment(kPageColumns), SqlFragment(idList)}));
   const bool readable = result && result.FieldCount() == kFieldCount;
   if (readable) {
     while (result.Next()) {
-      MYSQL_ROW row = result.CurrentRow();
-      RowFields fields;
-      for (int field = 0; field < kFieldCount; ++field) fields[field] = RowFieldText(row[field]);
-      PageRow& cells = read[static_cast<std::int32_t>(ParseLeadingInt(fields[kFieldId]))];
-      for (int column = 0; column < kColumnCount; ++column) cells[column] = CellTextOf(fields, column);
+      read[static_cast<std::int32_t>(ParseLeadingInt(result.Text(kFieldId)))] = CellsOf(result.CurrentRow());
     }
   }
   Page page;

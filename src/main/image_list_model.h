@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/catalogue_db.h"
+
 class ImageListModel {
  public:
   /// The list's columns, in display order.
@@ -72,6 +74,24 @@ class ImageListModel {
   /// rows stay as they were.
   void SortByColumn(int column, bool ascending);
 
+  /// Begins a load like Load, in the order of `column` as SortByColumn
+  /// gives it, with only the first kPageRows rows, read whole: a list can
+  /// show them at once, and LoadRemainingRows fetches the others' ids. (The
+  /// Id column's order needs every id, so it is loaded whole.) 1 when the
+  /// statement failed; the model is then empty.
+  int LoadFirstRows(std::string_view condition, int column, bool ascending);
+
+  /// Whether the load begun by LoadFirstRows may have more rows than those
+  /// it fetched.
+  bool HasMoreRows() const { return moreRows; }
+
+  /// The ids of every row of the load begun by LoadFirstRows, in its order.
+  /// 1 when the statement failed; the first rows then stay alone.
+  int LoadRemainingRows();
+
+  /// The condition of the last load.
+  const std::string& Condition() const { return condition; }
+
   /// The text of `column` for a row of the page statement's fields: NULL
   /// reads as empty, and a text ends at its first NUL character.
   static std::string CellTextOf(const RowFields& fields, int column);
@@ -85,10 +105,14 @@ class ImageListModel {
   };
 
   int FetchIds(const std::string& sql);
+  static PageRow CellsOf(MYSQL_ROW row);
   const Page& PageOf(std::size_t page) const;
   void ForgetPages() const;
 
   std::string condition;
+  int sortColumn = kColumnDate;
+  bool sortAscending = true;
+  bool moreRows = false;
   // In display order.
   std::vector<std::int32_t> ids;
   // Read pages by their number, and their numbers, most recently used first.

@@ -339,15 +339,41 @@ void MainFrame::BuildFilterClause(std::string& condition, bool store) {
 void MainFrame::RefreshImageList(bool storeFilter) {
   std::string condition;
   BuildFilterClause(condition, storeFilter);
-  // A failed statement leaves the model empty, which the count then says.
-  listModel.Load(condition);
-  imageList->ShowModelRows();
+  ShowListRows(condition, ImageListModel::kColumnDate, true);
   // The statement's own order: the remembered sort stays for the next click.
   imageList->ShowSortIndicator(ImageListModel::kColumnDate, true);
-  SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
   // A filter that matches nothing is no reason for the hint; only a
   // catalogue without rows is.
   ShowEmptyHint(listModel.RowCount() == 0 && CatalogueIsEmpty());
+}
+
+void MainFrame::ShowListRows(const std::string& condition, int column, bool ascending) {
+  // A failed statement leaves the model empty, which the count then says.
+  listModel.LoadFirstRows(condition, column, ascending);
+  imageList->ShowModelRows();
+  if (!listModel.HasMoreRows()) {
+    ShowListCount();
+    return;
+  }
+  // The first rows are painted before the others are fetched; a window not
+  // on screen yet (at start) paints them when it shows.
+  if (imageList->IsShownOnScreen()) {
+    imageList->Update();
+    ShowRemainingListRows();
+  } else {
+    imageList->CallAfterPaint([this] { ShowRemainingListRows(); });
+  }
+}
+
+void MainFrame::ShowRemainingListRows() {
+  if (!listModel.HasMoreRows()) return;
+  listModel.LoadRemainingRows();
+  imageList->ShowMoreModelRows();
+  ShowListCount();
+}
+
+void MainFrame::ShowListCount() {
+  SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
 }
 
 void MainFrame::OnSearch(wxCommandEvent&) { RefreshImageList(true); }
@@ -654,8 +680,7 @@ void MainFrame::OnColumnClick(wxListEvent& event) {
   const bool ascending = !(column == sortColumn && sortAscending);
   // The selection follows its record to wherever the sort puts it.
   const int selected = SelectedImageId();
-  listModel.SortByColumn(column, ascending);
-  imageList->ShowModelRows();
+  ShowListRows(listModel.Condition(), column, ascending);
   SelectImageId(selected);
   imageList->ShowSortIndicator(column, ascending);
   sortColumn = column;

@@ -97,6 +97,11 @@ class MainFrame : public wxFrame {
   void CreateImageList();
   wxWindow* CreateButtonPanel();
   FilterControlValues ReadFilterControls() const;
+  // The rows under `condition` in the order of `column`: the first ones at
+  // once, the others as soon as those are painted.
+  void ShowListRows(const std::string& condition, int column, bool ascending);
+  void ShowRemainingListRows();
+  void ShowListCount();
   /// Inserts the record and writes its picture; shows what failed.
   bool StoreImport(ImageRecord& record, wxImage& picture);
   void EditImage(int id);

@@ -206,6 +206,46 @@ TEST(ImageListPages, RowsAreReadByPageAndStayThoseOfTheLoad) {
   EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "added");
 }
 
+// A list shows its first rows before the others' ids are fetched: those
+// rows come whole with the first statement, the rest by a second one.
+TEST(ImageListPages, TheFirstRowsComeWholeAndTheOthersLater) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  ASSERT_EQ(DbExecute("insert into image(id,captureDate,name,favorite) select seq, '2020-01-01' + interval seq day, "
+                      "concat('row ', seq), if(seq % 2, 'Y', 'N') from seq_1_to_150"),
+            0);
+  ImageListModel model;
+  ASSERT_EQ(model.LoadFirstRows("", ImageListModel::kColumnDate, false), 0);
+  ASSERT_EQ(model.RowCount(), ImageListModel::kPageRows);
+  EXPECT_TRUE(model.HasMoreRows());
+  EXPECT_EQ(model.RowId(0), 150);
+  ASSERT_EQ(DbExecute("update image set name='changed' where id=150"), 0);
+  ASSERT_EQ(DbExecute("delete from image where id=1"), 0);
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "row 150");  // read with the first rows
+  ASSERT_EQ(model.LoadRemainingRows(), 0);
+  EXPECT_FALSE(model.HasMoreRows());
+  ASSERT_EQ(model.RowCount(), 149u);
+  EXPECT_EQ(model.RowId(0), 150);
+  EXPECT_EQ(model.RowId(148), 2);
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "changed");
+
+  // The condition and the order hold for the rest; a short list is whole at once.
+  ASSERT_EQ(model.LoadFirstRows(" favorite='Y' ", ImageListModel::kColumnName, true), 0);
+  ASSERT_EQ(model.LoadRemainingRows(), 0);
+  EXPECT_EQ(model.RowCount(), 74u);
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "row 101");
+  EXPECT_EQ(model.Condition(), " favorite='Y' ");
+  ASSERT_EQ(model.LoadFirstRows(" id < 10 ", ImageListModel::kColumnDate, true), 0);
+  EXPECT_FALSE(model.HasMoreRows());
+  EXPECT_EQ(Ids(model), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_EQ(model.LoadFirstRows(" id < 100 ", ImageListModel::kColumnId, false), 0);
+  EXPECT_FALSE(model.HasMoreRows());
+  EXPECT_EQ(model.RowCount(), 98u);
+  EXPECT_EQ(model.RowId(0), 99);
+  EXPECT_EQ(model.LoadFirstRows("no_such_column=1", ImageListModel::kColumnDate, true), 1);
+  EXPECT_EQ(model.RowCount(), 0u);
+}
+
 TEST(ImageListNameQuery, NameFindsTheNumbersOfTheObjectsSoNamedAsWholeDesignations) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());

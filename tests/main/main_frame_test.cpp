@@ -400,6 +400,27 @@ TEST_F(MainWindow, TheSortedColumnShowsItsDirection) {
   EXPECT_TRUE(list->IsAscendingSortIndicator());
 }
 
+// At start the window shows the first rows of a long list as soon as it
+// can, and the others right after it has painted them; on screen, a
+// refresh has them all when it returns.
+TEST_F(MainWindow, ALongListShowsItsFirstRowsFirst) {
+  ASSERT_EQ(DbExecute("insert into image(id,captureDate,name,favorite) select seq, '2020-01-01' + interval seq day, "
+                      "concat('row ', seq), 'N' from seq_1_to_150"),
+            0);
+  Build();
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), static_cast<long>(ImageListModel::kPageRows));
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return frame->ImageList()->GetItemCount() == 150; }));
+  EXPECT_EQ(Status(), "150 images in database");
+  const std::vector<int> ids = ListedIds();
+  EXPECT_EQ(ids.front(), 1);
+  EXPECT_EQ(ids.back(), 150);
+  ASSERT_EQ(DbExecute("delete from image where id > 100"), 0);
+  frame->RefreshImageList(false);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 100);
+  EXPECT_EQ(Status(), "100 images in database");
+}
+
 // An empty catalogue says how to begin; a filter that hides every row does not.
 TEST_F(MainWindow, AnEmptyCatalogueShowsHowToBegin) {
   Build();
