@@ -11,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,8 +200,13 @@ int FillImageRowsBySequence(int rows) {
   if (count > rows) {
     return DbExecute(FormatSql("delete from image order by id desc limit %d", {count - rows}));
   }
-  if (count == rows) return 0;
-  return DbExecute(SequenceRowsStatement(count + 1, rows));
+  // A statement per 50,000 rows: one statement for all of a million rows
+  // made the embedded server's memory grow by gigabytes.
+  constexpr int kRowsPerStatement = 50000;
+  for (int first = count + 1; first <= rows; first += kRowsPerStatement) {
+    if (DbExecute(SequenceRowsStatement(first, std::min(rows, first + kRowsPerStatement - 1))) != 0) return 1;
+  }
+  return 0;
 }
 
 int CreateBenchCatalogue(const std::string& folder, std::string& errorText) {

@@ -45,7 +45,7 @@ MYSQL* BenchServerConnection(std::string& errorText);
 /// newest first. 0 or 1.
 int FillImageRows(int rows);
 
-/// As FillImageRows, but the missing rows are added by one statement from
+/// As FillImageRows, but the missing rows are added by statements over
 /// the server's sequence table: plain rows without pictures, for the
 /// catalogues of a million rows that an insert per row would take too long
 /// to make.
