@@ -2,8 +2,10 @@
 #
 # Skyfolio runs this file at every start, from its working folder, to bring an
 # existing catalogue's tables up to date. A catalogue records its version in
-# the settings row named "Version"; a new catalogue starts at 1.0, which is the
-# version this release expects, so there is nothing to apply yet.
+# the settings row named "Version". A new catalogue is made with the tables
+# of the newest release but starts at 1.0: so every block adds only what is
+# not there yet ("if not exists"), and on a new catalogue it just records its
+# version.
 #
 # Only blocks count; every line outside a block (like these) is ignored. A
 # later release that changes the tables appends one block per version, in
@@ -11,7 +13,7 @@
 #
 #|# VERSION 1.1
 #|alter table image
-#|  add column location varchar(63);
+#|  add column if not exists location varchar(63);
 #|update settings set value='1.1' where name='Version';
 #|# END
 #

@@ -310,16 +310,24 @@ TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToTheProgramsVersion) {
 // A catalogue of release 1.0 gets the columns the main list sorts by, with
 // their values for the rows it holds.
 TEST_F(UpdateScript, ShippedScriptUpdatesACatalogueOfTheFirstRelease) {
-  const std::string layout = TableLayout("image");
-  ASSERT_EQ(DbExecute("alter table image drop index image_captureDateDown, drop column listFavorite, drop column "
-                      "listType, drop column listName, drop column listConstellation, drop column listKeywords"),
-            0);
-  ASSERT_EQ(QueryValue("select count(*) from information_schema.columns where table_schema='db' and "
-                       "table_name='image' and column_name like 'list%'"),
-            "0");
   ASSERT_EQ(DbExecute("insert into image(id, name, catalogNumbers, type, favorite) values (1, 'beta', '', 'b', 'N'), "
                       "(2, 'Crab', 'M 1', 'B', 'Y'), (3, 'alpha', null, null, 'y')"),
             0);
+  const std::string layout = TableLayout("image");
+  // The layout of 1.0: none of the list's columns, none of their indexes.
+  ASSERT_EQ(DbExecute("alter table image drop index image_captureDateDown, drop index image_listFavorite, drop index "
+                      "image_listFavoriteDown, drop index image_listType, drop index image_listTypeDown, drop index "
+                      "image_listName, drop index image_listNameDown, drop index image_listConstellation, drop index "
+                      "image_listConstellationDown, drop index image_listKeywords, drop index image_listKeywordsDown, "
+                      "drop column listFavorite, drop column listType, drop column listName, drop column "
+                      "listConstellation, drop column listKeywords"),
+            0);
+  ASSERT_EQ(QueryValue("select count(*) from information_schema.statistics where table_schema='db' and "
+                       "table_name='image'"),
+            "3");
+  ASSERT_EQ(QueryValue("select count(*) from information_schema.columns where table_schema='db' and "
+                       "table_name='image' and column_name like 'list%'"),
+            "0");
   EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
   EXPECT_EQ(log, std::vector<std::string>{UpdateLine()});
   EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
@@ -348,15 +356,18 @@ TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
   EXPECT_EQ(log, std::vector<std::string>{});
 }
 
+// The program's version with a trailing zero: the same number.
+const std::string kSameVersionOtherwise = std::string(kApplicationVersion) + "0";
+
 TEST_F(UpdateScript, VersionWarning) {
   struct Case {
     const char* stored;  // nullptr: no "Version" row
     bool warns;
     const char* message;
   } cases[] = {
-      {"1", false, ""},
-      {"1.0", false, ""},
-      {"1.1", true, "You need to update the application.\nYou should be running version 1.1!"},
+      {kApplicationVersion, false, ""},
+      {kSameVersionOtherwise.c_str(), false, ""},
+      {"9.1", true, "You need to update the application.\nYou should be running version 9.1!"},
       {"0.9", true, "You need to update the application.\nYou should be running version 0.9!"},
       {"2.0 beta", true, "You need to update the application.\nYou should be running version 2.0!"},
       {nullptr, true, "You need to update the application.\nYou should be running version 0.0!"},
