@@ -42,10 +42,35 @@ void PaintNow(MainFrame* frame) {
   frame->ImageList()->Update();
 }
 
-double Milliseconds(const std::function<void()>& action) {
+// When the list's rows were last painted: the generic list draws them in an
+// inner window of its own class.
+Clock::time_point rowsPainted;
+bool rowsWerePainted = false;
+
+void WatchRowPaints(wxWindow* list) {
+  for (wxWindow* child : list->GetChildren()) {
+    if (wxString(child->GetClassInfo()->GetClassName()) != "wxListMainWindow") continue;
+    child->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+      event.Skip();
+      if (!rowsWerePainted) rowsPainted = Clock::now();
+      rowsWerePainted = true;
+    });
+  }
+}
+
+double Since(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// Until the first paint of the rows after `action` began; -1 when it
+// painted none. `done` gets the time until everything had settled.
+double Milliseconds(const std::function<void()>& action, double* done = nullptr) {
+  rowsWerePainted = false;
   const Clock::time_point start = Clock::now();
   action();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const Clock::time_point end = Clock::now();
+  if (done) *done = Since(start, end);
+  return rowsWerePainted ? Since(start, rowsPainted) : -1;
 }
 
 void ClearFilters(MainFrame* frame) {
@@ -93,13 +118,15 @@ void ClickColumn(MainFrame* frame, int column) {
   frame->ImageList()->GetEventHandler()->ProcessEvent(event);
 }
 
-double SearchMilliseconds(MainFrame* frame, const Search& search) {
+double SearchMilliseconds(MainFrame* frame, const Search& search, double* done = nullptr) {
   ClearFilters(frame);
   search.set(frame);
-  return Milliseconds([&] {
-    frame->RefreshImageList(false);
-    PaintNow(frame);
-  });
+  return Milliseconds(
+      [&] {
+        frame->RefreshImageList(false);
+        PaintNow(frame);
+      },
+      done);
 }
 
 std::string OnePageStatement(MainFrame* frame) {
@@ -124,14 +151,18 @@ void BigListBenchmark(benchmark::State& state, int rows) {
   auto* frame = new MainFrame();
   frame->SetSize(1000, 700);
   frame->Show();
+  while (!frame->IsShownOnScreen()) wxTheApp->Yield(true);
   PaintNow(frame);
   wxListCtrl* list = frame->ImageList();
+  WatchRowPaints(list);
 
   std::map<std::string, std::vector<double>> times;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
       for (const Search& search : Searches()) {
-        times["search_" + std::string(search.label) + "_ms"].push_back(SearchMilliseconds(frame, search));
+        double done = 0;
+        times["search_" + std::string(search.label) + "_ms"].push_back(SearchMilliseconds(frame, search, &done));
+        times["search_" + std::string(search.label) + "_all_ms"].push_back(done);
       }
       for (const Search& search : SubstringSearches()) {
         // The bare statement first on odd runs, second on even ones.
@@ -141,7 +172,7 @@ void BigListBenchmark(benchmark::State& state, int rows) {
         double bareTime = 0, searchTime = 0;
         for (int turn = 0; turn < 2; ++turn) {
           if ((turn == 0) == (run % 2 == 1)) {
-            bareTime = Milliseconds([&] { RawStoreAndFetch(bare); });
+            Milliseconds([&] { RawStoreAndFetch(bare); }, &bareTime);
           } else {
             searchTime = SearchMilliseconds(frame, search);
           }
@@ -157,10 +188,14 @@ void BigListBenchmark(benchmark::State& state, int rows) {
                          ImageListModel::kColumnDate, ImageListModel::kColumnFavorite}) {
         // Each column twice: ascending, then descending.
         for (int click = 0; click < 2; ++click) {
-          times["sort_" + std::to_string(column) + "_ms"].push_back(Milliseconds([&] {
-            ClickColumn(frame, column);
-            PaintNow(frame);
-          }));
+          double done = 0;
+          times["sort_" + std::to_string(column) + "_ms"].push_back(Milliseconds(
+              [&] {
+                ClickColumn(frame, column);
+                PaintNow(frame);
+              },
+              &done));
+          times["sort_" + std::to_string(column) + "_all_ms"].push_back(done);
         }
       }
       // A fresh list holds no page of its end.

@@ -8,7 +8,7 @@
 // own start-up (settings file, icons, update script, tidy of the Images
 // folder, main window) until its list has painted its first rows. Figures
 // are medians of seven runs of each, taking turns; the resident size is the
-// process's at that moment.
+// process's once the list holds the ids of all its rows.
 //
 // Internal modes, run by the driver:
 //   skyfolio_start_bench --fill DATA_FOLDER ROWS
@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "base/utf8_locale.h"
 #include "bench_catalogue.h"
 #include "db/catalogue_db.h"
+#include "main/main_frame.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +72,14 @@ void ReportFirstPaint(wxFrame* frame) {
   for (wxWindow* child : frame->GetChildren()) child->Update();
   std::printf("painted %lld rss %ld\n", MonotonicMicroseconds(), ResidentKilobytes());
   std::fflush(stdout);
+}
+
+// The resident size once the list holds all its rows, then closes.
+void ReportSettled(wxFrame* frame, const std::function<bool()>& settled) {
+  const long long deadline = MonotonicMicroseconds() + 60 * 1000000LL;
+  while (!settled() && MonotonicMicroseconds() < deadline) wxTheApp->Yield(true);
+  std::printf("settled rss %ld\n", ResidentKilobytes());
+  std::fflush(stdout);
   frame->CallAfter([frame] { frame->Close(true); });
 }
 
@@ -77,9 +87,11 @@ class ProgramProbe : public SkyfolioApp {
  public:
   bool OnInit() override {
     if (!SkyfolioApp::OnInit()) return false;
-    auto* frame = dynamic_cast<wxFrame*>(GetTopWindow());
+    auto* frame = dynamic_cast<MainFrame*>(GetTopWindow());
     if (!frame) return false;
     ReportFirstPaint(frame);
+    // The ids of the rows after the first page come once those are painted.
+    ReportSettled(frame, [frame] { return !frame->ListModel().HasMoreRows(); });
     return true;
   }
 };
@@ -101,6 +113,7 @@ class BareProbe : public wxApp {
     list->SetItemCount(0);
     frame->Show();
     ReportFirstPaint(frame);
+    ReportSettled(frame, [] { return true; });
     return true;
   }
   int OnExit() override {
@@ -146,7 +159,10 @@ bool TimeChild(const std::vector<std::string>& arguments, const std::string& fol
   int status = 0;
   waitpid(child, &status, 0);
   long long painted = 0;
-  if (std::sscanf(output.c_str(), "painted %lld rss %ld", &painted, &residentKb) != 2) return false;
+  long paintedKb = 0;
+  if (std::sscanf(output.c_str(), "painted %lld rss %ld settled rss %ld", &painted, &paintedKb, &residentKb) != 3) {
+    return false;
+  }
   elapsed = painted - start;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
