@@ -3,8 +3,9 @@
 /// it asks this model for each visible cell. A load fetches only the ids of
 /// the listed rows, in the order shown; the cells are read a page of rows at
 /// a time, by id, when the list first asks for one of them, and a few recent
-/// pages are kept. So a catalogue of a million rows costs a few megabytes
-/// and its first rows show as soon as the ids are there.
+/// pages are kept. So a catalogue of a million rows costs a few megabytes,
+/// and a list can show its first page before the other ids are fetched
+/// (see LoadFirstRows).
 
 #include <array>
 #include <cstddef>
