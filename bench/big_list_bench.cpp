@@ -34,18 +34,28 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// What the list shows once the event loop has had its turn: the generic
-// list lays its rows out when idle, and Update paints them there and then.
+// Runs the event loop until the rows have been painted and the list holds
+// all its ids (or a minute has passed): the paint comes from the display
+// server, so nothing short of the loop brings it.
+bool rowsWerePainted = false;
+
 void PaintNow(MainFrame* frame) {
-  wxTheApp->ProcessPendingEvents();
-  wxTheApp->ProcessIdle();
-  frame->ImageList()->Update();
+  const Clock::time_point deadline = Clock::now() + std::chrono::minutes(1);
+  while ((!rowsWerePainted || frame->ListModel().HasMoreRows()) && Clock::now() < deadline) {
+    wxTheApp->Yield(true);
+  }
 }
 
-// When the list's rows were last painted: the generic list draws them in an
-// inner window of its own class.
+// Brings the list to rest outside a timed step, painted afresh.
+void Settle(MainFrame* frame) {
+  rowsWerePainted = false;
+  frame->ImageList()->Refresh();
+  PaintNow(frame);
+}
+
+// When the list's rows were first painted: the generic list draws them in
+// an inner window of its own class.
 Clock::time_point rowsPainted;
-bool rowsWerePainted = false;
 
 void WatchRowPaints(wxWindow* list) {
   for (wxWindow* child : list->GetChildren()) {
@@ -123,7 +133,7 @@ double SearchMilliseconds(MainFrame* frame, const Search& search, double* done =
   search.set(frame);
   return Milliseconds(
       [&] {
-        frame->RefreshImageList(false);
+        frame->RefreshImageList(true);
         PaintNow(frame);
       },
       done);
@@ -152,9 +162,9 @@ void BigListBenchmark(benchmark::State& state, int rows) {
   frame->SetSize(1000, 700);
   frame->Show();
   while (!frame->IsShownOnScreen()) wxTheApp->Yield(true);
-  PaintNow(frame);
   wxListCtrl* list = frame->ImageList();
   WatchRowPaints(list);
+  Settle(frame);
 
   std::map<std::string, std::vector<double>> times;
   for (auto _ : state) {
@@ -183,7 +193,7 @@ void BigListBenchmark(benchmark::State& state, int rows) {
       }
       ClearFilters(frame);
       frame->RefreshImageList(false);
-      PaintNow(frame);
+      Settle(frame);
       for (int column : {ImageListModel::kColumnName, ImageListModel::kColumnId, ImageListModel::kColumnType,
                          ImageListModel::kColumnDate, ImageListModel::kColumnFavorite}) {
         // Each column twice: ascending, then descending.
@@ -200,13 +210,13 @@ void BigListBenchmark(benchmark::State& state, int rows) {
       }
       // A fresh list holds no page of its end.
       frame->RefreshImageList(false);
-      PaintNow(frame);
+      Settle(frame);
       times["jump_end_ms"].push_back(Milliseconds([&] {
         list->EnsureVisible(list->GetItemCount() - 1);
         PaintNow(frame);
       }));
       list->EnsureVisible(0);
-      PaintNow(frame);
+      Settle(frame);
       // Twenty screens down, a page of rows at a time: the slowest step
       // is the one that reads a new page.
       std::vector<double> steps;

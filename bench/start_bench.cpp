@@ -62,15 +62,29 @@ long ResidentKilobytes() {
   return -1;
 }
 
-// Waits until the frame is on screen, lets the list lay out its rows and
-// paints them, then reports the moment and the resident size on stdout.
-void ReportFirstPaint(wxFrame* frame) {
-  while (!frame->IsShownOnScreen()) wxTheApp->Yield(true);
-  wxTheApp->ProcessPendingEvents();
-  wxTheApp->ProcessIdle();
-  frame->Update();
-  for (wxWindow* child : frame->GetChildren()) child->Update();
-  std::printf("painted %lld rss %ld\n", MonotonicMicroseconds(), ResidentKilobytes());
+// Runs the event loop until `list` has painted its rows (the generic list
+// draws them in an inner window of its own class), then reports the moment
+// of that paint and the resident size on stdout.
+void ReportFirstPaint(wxWindow* list) {
+  static long long paintedAt = 0;
+  for (wxWindow* child : list->GetChildren()) {
+    if (wxString(child->GetClassInfo()->GetClassName()) != "wxListMainWindow") continue;
+    child->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+      event.Skip();
+      if (paintedAt == 0) paintedAt = MonotonicMicroseconds();
+    });
+  }
+  const long long deadline = MonotonicMicroseconds() + 60 * 1000000LL;
+  // An empty catalogue shows a hint in the list's place: its window on
+  // screen is the start's end then.
+  if (!list->IsShown()) {
+    while (!wxGetTopLevelParent(list)->IsShownOnScreen() && MonotonicMicroseconds() < deadline) {
+      wxTheApp->Yield(true);
+    }
+    paintedAt = MonotonicMicroseconds();
+  }
+  while (paintedAt == 0 && MonotonicMicroseconds() < deadline) wxTheApp->Yield(true);
+  std::printf("painted %lld rss %ld\n", paintedAt, ResidentKilobytes());
   std::fflush(stdout);
 }
 
@@ -89,7 +103,7 @@ class ProgramProbe : public SkyfolioApp {
     if (!SkyfolioApp::OnInit()) return false;
     auto* frame = dynamic_cast<MainFrame*>(GetTopWindow());
     if (!frame) return false;
-    ReportFirstPaint(frame);
+    ReportFirstPaint(frame->ImageList());
     // The ids of the rows after the first page come once those are painted.
     ReportSettled(frame, [frame] { return !frame->ListModel().HasMoreRows(); });
     return true;
@@ -112,7 +126,7 @@ class BareProbe : public wxApp {
     for (const char* heading : {"Id", "Fav", "Date", "Type", "Name", "Const", "Keywords"}) list->AppendColumn(heading);
     list->SetItemCount(0);
     frame->Show();
-    ReportFirstPaint(frame);
+    ReportFirstPaint(list);
     ReportSettled(frame, [] { return true; });
     return true;
   }

@@ -339,7 +339,12 @@ void MainFrame::BuildFilterClause(std::string& condition, bool store) {
 void MainFrame::RefreshImageList(bool storeFilter) {
   std::string condition;
   BuildFilterClause(condition, storeFilter);
-  ShowListRows(condition, ImageListModel::kColumnDate, true);
+  // Search and the start show the first rows before the others come; the
+  // refreshes after an import, an edit or a delete have them all at once,
+  // for what their callers do next.
+  const bool firstRowsFirst = storeFilter || !IsShownOnScreen();
+  ShowListRows(condition, ImageListModel::kColumnDate, true,
+               firstRowsFirst ? std::function<void()>([] {}) : std::function<void()>());
   // The statement's own order: the remembered sort stays for the next click.
   imageList->ShowSortIndicator(ImageListModel::kColumnDate, true);
   // A filter that matches nothing is no reason for the hint; only a
@@ -347,28 +352,32 @@ void MainFrame::RefreshImageList(bool storeFilter) {
   ShowEmptyHint(listModel.RowCount() == 0 && CatalogueIsEmpty());
 }
 
-void MainFrame::ShowListRows(const std::string& condition, int column, bool ascending) {
+void MainFrame::ShowListRows(const std::string& condition, int column, bool ascending,
+                             std::function<void()> afterAllRows) {
   // A failed statement leaves the model empty, which the count then says.
   listModel.LoadFirstRows(condition, column, ascending);
   imageList->ShowModelRows();
-  if (!listModel.HasMoreRows()) {
-    ShowListCount();
+  if (!afterAllRows) {
+    ShowRemainingListRows();
     return;
   }
-  // The first rows are painted before the others are fetched; a window not
-  // on screen yet (at start) paints them when it shows.
-  if (imageList->IsShownOnScreen()) {
-    imageList->Update();
-    ShowRemainingListRows();
-  } else {
-    imageList->CallAfterPaint([this] { ShowRemainingListRows(); });
+  if (!listModel.HasMoreRows()) {
+    ShowListCount();
+    afterAllRows();
+    return;
   }
+  // The ids of the others are fetched once the first rows are on screen.
+  imageList->CallAfterPaint([this, afterAllRows] {
+    ShowRemainingListRows();
+    afterAllRows();
+  });
 }
 
 void MainFrame::ShowRemainingListRows() {
-  if (!listModel.HasMoreRows()) return;
-  listModel.LoadRemainingRows();
-  imageList->ShowMoreModelRows();
+  if (listModel.HasMoreRows()) {
+    listModel.LoadRemainingRows();
+    imageList->ShowMoreModelRows();
+  }
   ShowListCount();
 }
 
@@ -680,8 +689,7 @@ void MainFrame::OnColumnClick(wxListEvent& event) {
   const bool ascending = !(column == sortColumn && sortAscending);
   // The selection follows its record to wherever the sort puts it.
   const int selected = SelectedImageId();
-  ShowListRows(listModel.Condition(), column, ascending);
-  SelectImageId(selected);
+  ShowListRows(listModel.Condition(), column, ascending, [this, selected] { SelectImageId(selected); });
   imageList->ShowSortIndicator(column, ascending);
   sortColumn = column;
   sortAscending = ascending;

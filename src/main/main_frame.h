@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,9 +98,10 @@ class MainFrame : public wxFrame {
   void CreateImageList();
   wxWindow* CreateButtonPanel();
   FilterControlValues ReadFilterControls() const;
-  // The rows under `condition` in the order of `column`: the first ones at
-  // once, the others as soon as those are painted.
-  void ShowListRows(const std::string& condition, int column, bool ascending);
+  // The rows under `condition` in the order of `column`. With
+  // `afterAllRows`, the first ones at once and the others as soon as those
+  // are painted, and then `afterAllRows`; without it, all at once.
+  void ShowListRows(const std::string& condition, int column, bool ascending, std::function<void()> afterAllRows);
   void ShowRemainingListRows();
   void ShowListCount();
   /// Inserts the record and writes its picture; shows what failed.
