@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -44,6 +45,10 @@ void PaintNow(MainFrame* frame) {
   while ((!rowsWerePainted || frame->ListModel().HasMoreRows()) && Clock::now() < deadline) {
     wxTheApp->Yield(true);
   }
+  if (Clock::now() >= deadline) {
+    std::fprintf(stderr, "the list did not settle: painted %d, more rows %d, on screen %d\n", rowsWerePainted,
+                 frame->ListModel().HasMoreRows(), frame->ImageList()->IsShownOnScreen());
+  }
 }
 
 // Brings the list to rest outside a timed step, painted afresh.
@@ -54,18 +59,15 @@ void Settle(MainFrame* frame) {
 }
 
 // When the list's rows were first painted: the generic list draws them in
-// an inner window of its own class.
+// an inner window, the one it scrolls.
 Clock::time_point rowsPainted;
 
-void WatchRowPaints(wxWindow* list) {
-  for (wxWindow* child : list->GetChildren()) {
-    if (wxString(child->GetClassInfo()->GetClassName()) != "wxListMainWindow") continue;
-    child->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
-      event.Skip();
-      if (!rowsWerePainted) rowsPainted = Clock::now();
-      rowsWerePainted = true;
-    });
-  }
+void WatchRowPaints(wxListCtrl* list) {
+  list->GetTargetWindow()->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+    event.Skip();
+    if (!rowsWerePainted) rowsPainted = Clock::now();
+    rowsWerePainted = true;
+  });
 }
 
 double Since(Clock::time_point start, Clock::time_point end) {

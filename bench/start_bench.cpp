@@ -63,17 +63,14 @@ long ResidentKilobytes() {
 }
 
 // Runs the event loop until `list` has painted its rows (the generic list
-// draws them in an inner window of its own class), then reports the moment
+// draws them in an inner window, the one it scrolls), then reports the moment
 // of that paint and the resident size on stdout.
-void ReportFirstPaint(wxWindow* list) {
+void ReportFirstPaint(wxListCtrl* list) {
   static long long paintedAt = 0;
-  for (wxWindow* child : list->GetChildren()) {
-    if (wxString(child->GetClassInfo()->GetClassName()) != "wxListMainWindow") continue;
-    child->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
-      event.Skip();
-      if (paintedAt == 0) paintedAt = MonotonicMicroseconds();
-    });
-  }
+  list->GetTargetWindow()->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+    event.Skip();
+    if (paintedAt == 0) paintedAt = MonotonicMicroseconds();
+  });
   const long long deadline = MonotonicMicroseconds() + 60 * 1000000LL;
   // An empty catalogue shows a hint in the list's place: its window on
   // screen is the start's end then.

@@ -2,23 +2,11 @@
 
 #include "main/image_list_model.h"
 
-namespace {
-
-// The generic list draws its rows in an inner window of a class of its own;
-// the list itself, and its header, draw none.
-wxWindow* RowsWindow(wxWindow* list) {
-  for (wxWindow* child : list->GetChildren()) {
-    if (wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow") return child;
-  }
-  return list;
-}
-
-}  // namespace
-
 wxCatalogueListCtrl::wxCatalogueListCtrl(wxWindow* parent, wxWindowID id, const ImageListModel& model,
                                          const wxPoint& pos, const wxSize& size, long style, const wxString& name)
     : wxListCtrl(parent, id, pos, size, style | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator, name), model(model) {
-  RowsWindow(this)->Bind(wxEVT_PAINT, &wxCatalogueListCtrl::OnRowsPainted, this);
+  // The generic list draws its rows in an inner window, the one it scrolls.
+  GetTargetWindow()->Bind(wxEVT_PAINT, &wxCatalogueListCtrl::OnRowsPainted, this);
 }
 
 void wxCatalogueListCtrl::OnRowsPainted(wxPaintEvent& event) {
@@ -31,7 +19,7 @@ void wxCatalogueListCtrl::OnRowsPainted(wxPaintEvent& event) {
 
 void wxCatalogueListCtrl::CallAfterPaint(std::function<void()> action) {
   afterPaint = std::move(action);
-  RowsWindow(this)->Refresh();
+  GetTargetWindow()->Refresh();
 }
 
 void wxCatalogueListCtrl::ShowMoreModelRows() {
