@@ -14,6 +14,8 @@
 #include "bench_catalogue.h"
 #include "big_list_bench.h"
 #include "catalogue_export_bench.h"
+#include "fits_bench.h"
+#include "gallery_bench.h"
 #include "image_store_bench.h"
 #include "import_bench.h"
 #include "main_list_bench.h"
@@ -21,6 +23,7 @@
 #include "record_dialog_bench.h"
 #include "sky_bench.h"
 #include "sql_console_bench.h"
+#include "thumbnail_bench.h"
 #include "viewer_bench.h"
 
 namespace {
@@ -32,7 +35,9 @@ int RunBenchmarks(int argc, char** argv) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
     RegisterBigListBenchmarks(rows);
+    RegisterGalleryBenchmarks(rows);
     RegisterSqlConsoleBenchmarks(rows);
+    RegisterThumbnailListBenchmarks(rows);
     // Ten thousand rows, each with its picture, are the export's case.
     if (rows == kBenchCatalogueSizes[0]) RegisterCatalogueExportBenchmarks(rows);
   }
@@ -42,6 +47,8 @@ int RunBenchmarks(int argc, char** argv) {
   RegisterViewerBenchmarks();
   RegisterRecordDialogBenchmarks();
   RegisterImportBenchmarks();
+  RegisterThumbnailBenchmarks();
+  RegisterFitsBenchmarks();
   RegisterSkyBenchmarks();
   // Last: its million rows are made by a statement of their own, and every
   // benchmark after it would have to trim them first.

@@ -24,8 +24,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The User manual button opens the PDF through the desktop's opener.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The User manual button opens the PDF through the desktop's opener. Plate
+# solving runs astrometry.net's programs with the index of fields from 1
+# degree up; the indexes for smaller fields are large and wanted by few.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, astrometry.net, astrometry-data-tycho2-10-19")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "astrometry-data-tycho2-07, astrometry-data-tycho2-08, astrometry-data-tycho2-09")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -25,6 +25,9 @@ create table image (
   notes varchar(255),
   phaseOfMoon int,
   constellation varchar(7),
+  -- SHA-256 of the file the picture was imported from, in hex; empty for
+  -- pictures whose source is not known (pasted, or imported before 1.1).
+  sourceHash char(64),
   -- The main list's columns as shown, as bytes: the list sorts by them
   -- (and by captureDate), by character codes and case-sensitively, NULL as
   -- empty, ties by id ascending in either direction. The ids' own text
@@ -38,6 +41,7 @@ create table image (
   listKeywords varbinary(252) as (cast(coalesce(keywords, '') as binary)) virtual,
   index image_captureDate (captureDate),
   index image_catalogNumbers (catalogNumbers),
+  index image_sourceHash (sourceHash),
   index image_captureDateDown (captureDate desc, id),
   index image_listFavorite (listFavorite),
   index image_listFavoriteDown (listFavorite desc, id),

@@ -15,7 +15,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 kAllShots=(main-window main-window-filtered about record-dialog viewer
-  preferences-general preferences-gear preferences-database)
+  preferences-general preferences-gear preferences-database gallery)
 OUT="$REPO/resources/manual/screenshots"
 
 # Every shot is taken on the same virtual screen, so the pictures look the
@@ -89,6 +89,12 @@ MakeCatalogue() {
       ('$date','$type','$numbers','${name//\'/\'\'}','$constellation','$scope',$aperture,$focal,$ratio,'$camera','$filter','$keywords','$favourite','$exposure','$notes',$moon)"
     id=$((id + 1))
     MakePicture "$WORK/Images/$(printf '%05d' "$id").png" "$id" "${colours[$(((id - 1) % ${#colours[@]}))]}"
+  done
+  # The small copies the gallery shows, as the program keeps them.
+  mkdir -p "$WORK/Images/.thumbnails"
+  local picture
+  for picture in "$WORK"/Images/*.png; do
+    convert "$picture" -resize 320x320 -quality 85 "$WORK/Images/.thumbnails/$(basename "$picture" .png).jpg"
   done
   # A new picture waiting to be added, with the settings file a capture program left beside it.
   MakePicture "$TMP/pictures/M 33.png" 99 "#b8c8ff"
@@ -195,6 +201,16 @@ Shot() {
       window=$(WaitForWindow 'M 31 - Andromeda Galaxy' 10) || { Skip viewer "no viewer window"; return; }
       Save "$window" viewer
       Closed "$window"
+      ;;
+    gallery)
+      # Into the list, then Tab past Add, Paste, Delete and Slideshow to the
+      # Gallery button; the same again from the gallery goes back to the list.
+      xdotool mousemove --window "$MAIN" 300 116 click 1
+      sleep 0.3
+      xdotool key --delay 100 Tab Tab Tab Tab Tab space
+      Save "$MAIN" gallery
+      xdotool key --delay 100 Tab Tab Tab Tab Tab space
+      sleep 0.5
       ;;
     preferences-general | preferences-gear | preferences-database)
       ClickPreferences

@@ -2,7 +2,9 @@
 //   skyfolio-import DATA_FOLDER IN_FOLDER [SCHEMA_SQL]
 // Every row keeps its id, so the pictures keep their names. A folder that
 // already holds a catalogue is refused and left untouched. The schema
-// defaults to schema.sql beside this program.
+// defaults to schema.sql beside this program; the new catalogue is then
+// brought up to this release's tables by SkyfolioUpdate.sql beside it, as
+// the program's first start would, so an export of them has its tables.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "db/catalogue_db.h"
+#include "db/update_script.h"
 #include "tool_support.h"
 #include "transfer/catalogue_transfer.h"
 #include "transfer/transfer_formats.h"
@@ -60,6 +63,13 @@ int main(int argc, char** argv) {
 
   if (DbConnect(dataFolder, errorText) != 0) {
     std::fprintf(stderr, "%s\n", errorText.c_str());
+    return 1;
+  }
+  if (RunUpdateScript(DefaultUpdateScriptPath()) != 0) {
+    std::fprintf(stderr,
+                 "Cannot bring the new catalogue in '%s' up to date with '%s'; delete it before trying again.\n",
+                 dataFolder.c_str(), DefaultUpdateScriptPath().c_str());
+    DbClose();
     return 1;
   }
   ImportSummary summary;

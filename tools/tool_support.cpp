@@ -21,6 +21,8 @@ std::string OwnFolder() {
 
 std::string DefaultSchemaPath() { return JoinPath(OwnFolder(), "schema.sql"); }
 
+std::string DefaultUpdateScriptPath() { return JoinPath(OwnFolder(), "SkyfolioUpdate.sql"); }
+
 int ReadSchema(const std::string& path, std::string& schema) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

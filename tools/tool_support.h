@@ -10,4 +10,8 @@ std::string DefaultSchemaPath();
 
 /// Reads the whole schema at `path` into `schema`. Returns 1, after telling
 /// the user on standard error, when it cannot be read.
+/// SkyfolioUpdate.sql beside the running program, as the build and the
+/// install put it.
+std::string DefaultUpdateScriptPath();
+
 int ReadSchema(const std::string& path, std::string& schema);

@@ -29,6 +29,7 @@ int IconSet::Load(const std::string& folder) {
       {"Preferences.png", &preferences},
       {"About.png", &about},
       {"Help.png", &help},
+      {"Gallery.png", &gallery},
   };
   for (const Picture& picture : buttons) {
     if (!LoadPicture(folder, picture.file, *picture.into)) return 1;

@@ -21,5 +21,6 @@ class IconSet {
   wxBitmap preferences;
   wxBitmap about;
   wxBitmap help;
+  wxBitmap gallery;
   wxBitmap moonPhase[kMoonPhases];
 };

@@ -57,6 +57,7 @@ bool SkyfolioApp::OnInit() {
     ini.GetValue("GENERAL", "ShowDatabaseTab", "false", value);
     settings.showDatabaseTab = IsYes(value);
     ini.GetValue("GENERAL", kLastImportFolderKey, "", settings.lastImportFolder);
+    settings.view = ReadViewSettings(ini);
   }
   LogText("Application folder is '" + settings.applicationFolder + "'.");
   LogText("Data folder is '" + settings.dataFolder + "'.");

@@ -72,6 +72,8 @@ std::string FormatDecimal1(double value) { return FormatFixed(value, 1); }
 
 std::string FormatDecimal2(double value) { return FormatFixed(value, 2); }
 
+std::string FormatDecimal6(double value) { return FormatFixed(value, 6); }
+
 std::string WholeFieldText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
 
 std::string DecimalFieldText(float value) { return value > 0 ? FormatDecimal1(value) : std::string(); }

@@ -29,6 +29,10 @@ std::string FormatDecimal1(double value);
 /// image scale, which one digit would round by several per cent.
 std::string FormatDecimal2(double value);
 
+/// The same with six ("%.6f"): sky positions in degrees, where six digits
+/// hold a few milli-arc-seconds.
+std::string FormatDecimal6(double value);
+
 /// A whole number's field text: the number, or empty when it is not above 0
 /// (a field left empty means "not known").
 std::string WholeFieldText(int value);

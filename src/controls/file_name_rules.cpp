@@ -10,9 +10,9 @@ bool IsImageFileName(std::string_view path) {
   std::string_view extension = lowered;
   std::size_t dot = extension.rfind('.');
   if (dot != std::string_view::npos) extension.remove_prefix(dot + 1);
-  // A prefix match on purpose: "tif" also admits "tiff", and the toolkit's
-  // loaders sort out anything else that slips through.
-  for (std::string_view known : {"jpg", "jpeg", "gif", "png", "bmp", "tif", "tiff"}) {
+  // A prefix match on purpose: "tif" also admits "tiff" and "fit" "fits",
+  // and the loaders sort out anything else that slips through.
+  for (std::string_view known : {"jpg", "jpeg", "gif", "png", "bmp", "tif", "tiff", "fit", "fts", "fz"}) {
     if (extension.substr(0, known.size()) == known) return true;
   }
   return false;

@@ -10,6 +10,7 @@
 #include <wx/wfstream.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// zlib level 3 with libpng's "up" row filter: on a 24 MP star field it
-// writes in under a third of the default's time, and the file is no larger
-// (level 1 was faster still but 12 % larger, larger than other tools' fast
-// setting).
-constexpr int kPngCompressionLevel = 3;
+// kPngCompressionLevel, zlib level 3 with libpng's "up" row filter: on a
+// 24 MP star field it writes in under a third of the default's time, and
+// the file is no larger (level 1 was faster still but 12 % larger, larger
+// than other tools' fast setting).
 constexpr int kPngFilterUp = 0x20;
 
 /// Collects what the toolkit would have shown in a pop-up.
@@ -84,9 +84,38 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
+wxImage StretchedFitsImage(const FitsPicture& picture, FitsStretch stretch) {
+  const std::size_t bytes = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3;
+  if (bytes == 0) return wxImage();
+  // The picture takes the buffer over and frees it with free().
+  auto* rgb = static_cast<unsigned char*>(std::malloc(bytes));
+  if (!rgb) return wxImage();
+  StretchToRgb(picture, stretch, rgb);
+  return wxImage(picture.width, picture.height, rgb, false);
+}
+
+bool LoadFitsQuietly(const std::string& path, wxImage& image, std::shared_ptr<const FitsPicture>& original,
+                     std::string& reason, const std::function<void(const std::optional<FitsHeader>&)>& headerRead) {
+  image = wxImage();
+  original.reset();
+  auto picture = std::make_shared<FitsPicture>();
+  if (!ReadFitsPicture(path, *picture, reason, headerRead)) return false;
+  image = StretchedFitsImage(*picture, FitsStretch::kLinked);
+  if (!image.IsOk()) {
+    reason = "No memory to show the FITS file '" + path + "'";
+    return false;
+  }
+  original = std::move(picture);
+  return true;
+}
+
 bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& reason) {
   image = wxImage();
   reason.clear();
+  if (IsFitsFileName(path)) {
+    std::shared_ptr<const FitsPicture> original;
+    return LoadFitsQuietly(path, image, original, reason);
+  }
   CollectingLog collected;
   bool loaded = false;
   {
@@ -107,12 +136,19 @@ bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& re
   return true;
 }
 
-PendingPicture::PendingPicture(std::string path) : path(std::move(path)) {
+PendingPicture::PendingPicture(std::string path) : path(std::move(path)), header(headerPromise.get_future()) {
+  // Only a FITS file has a header to wait for.
+  std::promise<std::optional<FitsHeader>>* fitsHeader = nullptr;
+  if (IsFitsFileName(this->path)) {
+    fitsHeader = &headerPromise;
+  } else {
+    headerPromise.set_value(std::nullopt);
+  }
   try {
-    decoding = std::async(std::launch::async, Decode, this->path);
+    decoding = std::async(std::launch::async, Decode, this->path, fitsHeader);
   } catch (const std::system_error&) {
     // No thread to be had: the decode waits for Take instead.
-    decoding = std::async(std::launch::deferred, Decode, this->path);
+    decoding = std::async(std::launch::deferred, Decode, this->path, fitsHeader);
   }
 }
 
@@ -120,20 +156,41 @@ PendingPicture::~PendingPicture() {
   if (decoding.valid()) decoding.wait();
 }
 
-PendingPicture::Outcome PendingPicture::Decode(const std::string& path) {
+PendingPicture::Outcome PendingPicture::Decode(const std::string& path,
+                                               std::promise<std::optional<FitsHeader>>* header) {
   Outcome outcome;
-  outcome.loaded = LoadPictureQuietly(path, outcome.image, outcome.reason);
+  if (header) {
+    bool given = false;
+    outcome.loaded = LoadFitsQuietly(path, outcome.image, outcome.original, outcome.reason,
+                                     [&](const std::optional<FitsHeader>& read) {
+                                       given = true;
+                                       header->set_value(read);
+                                     });
+    if (!given) header->set_value(std::nullopt);
+  } else {
+    outcome.loaded = LoadPictureQuietly(path, outcome.image, outcome.reason);
+  }
   return outcome;
 }
 
-bool PendingPicture::Take(wxImage& image, std::string& reason) {
+std::optional<FitsHeader> PendingPicture::FitsHeaderOf() {
+  // A decode without a thread of its own runs when first waited for.
+  if (decoding.valid() && decoding.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+    decoding.wait();
+  }
+  return header.get();
+}
+
+bool PendingPicture::Take(wxImage& image, std::string& reason, std::shared_ptr<const FitsPicture>* original) {
   image = wxImage();
+  if (original) original->reset();
   if (!decoding.valid()) {
     reason = "The picture '" + path + "' was taken already";
     return false;
   }
   Outcome outcome = decoding.get();
   image = outcome.image;
+  if (original) *original = std::move(outcome.original);
   reason = std::move(outcome.reason);
   return outcome.loaded;
 }
@@ -197,8 +254,11 @@ void RunBehindProgress(wxWindow* parent, const wxString& message, const std::fun
   });
 }
 
-bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {
+bool WritePngBeside(wxImage& image, const std::string& finalPath, std::string& temporaryPath, std::string& reason,
+                    unsigned mode, int compressionLevel) {
   reason.clear();
+  temporaryPath.clear();
+  const std::string& path = finalPath;
   if (!image.IsOk()) {
     reason = "No picture to write to '" + path + "'";
     return false;
@@ -211,7 +271,7 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
   const int descriptor = created.descriptor;
   const std::string& temporary = created.name;
 
-  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, kPngCompressionLevel);
+  image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, compressionLevel);
   image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilterUp);
   bool written = false;
   CollectingLog collected;
@@ -232,6 +292,13 @@ bool SavePngAtomically(wxImage& image, const std::string& path, std::string& rea
     ::unlink(temporary.c_str());
     return false;
   }
+  temporaryPath = temporary;
+  return true;
+}
+
+bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason, unsigned mode) {
+  std::string temporary;
+  if (!WritePngBeside(image, path, temporary, reason, mode)) return false;
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     reason = ErrnoText("Cannot give the written picture its name", path);
     ::unlink(temporary.c_str());

@@ -7,16 +7,30 @@
 
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/picture_rules.h"
+#include "fits/fits_stretch.h"
 
 class wxWindow;
 
-/// Loads the picture at `path` (any handler's format) without the toolkit's
-/// error pop-up. False, with `reason` set, when it cannot be read or has no
-/// pixels; `image` is then left invalid.
+/// Loads the picture at `path` (any handler's format, and FITS files
+/// stretched automatically, linked) without the toolkit's error pop-up.
+/// False, with `reason` set, when it cannot be read or has no pixels;
+/// `image` is then left invalid.
 bool LoadPictureQuietly(const std::string& path, wxImage& image, std::string& reason);
+
+/// `picture` stretched as `stretch` says; an invalid picture when there is
+/// no memory for it.
+wxImage StretchedFitsImage(const FitsPicture& picture, FitsStretch stretch);
+
+/// Reads the FITS file at `path` into `original` and shows it stretched
+/// automatically (linked) in `image`. False with `reason` as
+/// LoadPictureQuietly gives it.
+bool LoadFitsQuietly(const std::string& path, wxImage& image, std::shared_ptr<const FitsPicture>& original,
+                     std::string& reason, const std::function<void(const std::optional<FitsHeader>&)>& headerRead = {});
 
 /// A picture decoded on a worker thread while the caller goes on, for a
 /// window that can build itself in the meantime. Started on construction;
@@ -29,18 +43,27 @@ class PendingPicture {
   PendingPicture& operator=(const PendingPicture&) = delete;
 
   /// Waits for the decode and hands over its result, as LoadPictureQuietly
-  /// gives it. Once only: later calls fail.
-  bool Take(wxImage& image, std::string& reason);
+  /// gives it. Once only: later calls fail. For a FITS file `original`
+  /// (when given) receives the values as read, for another stretch.
+  bool Take(wxImage& image, std::string& reason, std::shared_ptr<const FitsPicture>* original = nullptr);
+
+  /// The header of the FITS file being decoded, as soon as it is read (the
+  /// pixels may still be coming); nothing for other pictures and for a file
+  /// without a readable image. Any number of calls.
+  std::optional<FitsHeader> FitsHeaderOf();
 
  private:
   struct Outcome {
     bool loaded = false;
     wxImage image;
+    std::shared_ptr<const FitsPicture> original;
     std::string reason;
   };
-  static Outcome Decode(const std::string& path);
+  static Outcome Decode(const std::string& path, std::promise<std::optional<FitsHeader>>* header);
 
   std::string path;
+  std::promise<std::optional<FitsHeader>> headerPromise;
+  std::shared_future<std::optional<FitsHeader>> header;
   std::future<Outcome> decoding;
 };
 
@@ -83,3 +106,13 @@ void RunBehindProgress(wxWindow* parent, const wxString& message, const std::fun
 /// had. Sets the PNG options on `image`. False with `reason` on failure.
 bool SavePngAtomically(wxImage& image, const std::string& path, std::string& reason,
                        unsigned mode = kSharedPictureMode);
+
+/// The zlib level SavePngAtomically writes with (see picture_tools.cpp).
+inline constexpr int kPngCompressionLevel = 3;
+
+/// The first half of SavePngAtomically: writes and flushes `image` as a PNG
+/// file under a new temporary name beside `finalPath` and hands back that
+/// name, for a caller that gives the file its final name later. False with
+/// `reason` (and nothing left behind) on failure.
+bool WritePngBeside(wxImage& image, const std::string& finalPath, std::string& temporaryPath, std::string& reason,
+                    unsigned mode = kSharedPictureMode, int compressionLevel = kPngCompressionLevel);

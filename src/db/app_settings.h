@@ -7,6 +7,7 @@
 
 #include "base/text_util.h"
 #include "db/image_record.h"
+#include "db/view_settings.h"
 
 /// The slideshow interval, in seconds, when none is saved or the saved one
 /// is not positive.
@@ -32,6 +33,9 @@ struct AppSettings {
   /// The folder of the last picture imported from a file, kept in the INI
   /// file (section GENERAL, kLastImportFolderKey); "" for none.
   std::string lastImportFolder;
+  /// This workstation's way of showing the catalogue, kept in the INI file
+  /// (section VIEW).
+  ViewSettings view;
 };
 
 inline constexpr const char* kLastImportFolderKey = "LastImportFolder";

@@ -80,3 +80,15 @@ int ImageLookupByCatalogNumbers(std::string_view catalogNumbers, std::string& na
   constellationOut.assign(Utf8FirstChars(result.Text(1), kLookupConstellationMaxChars));
   return 0;
 }
+
+int ImageSetSourceHash(int id, std::string_view sourceHash) {
+  return DbExecute(FormatSql("update image set sourceHash='%s' where id=%d;", {sourceHash, id}));
+}
+
+int ImageReadSourceHashes(std::unordered_set<std::string>& hashes) {
+  hashes.clear();
+  ResultSet result = DbQuery("select distinct sourceHash from image where sourceHash is not null;");
+  if (!result) return 1;
+  while (result.Next()) hashes.emplace(result.Text(0));
+  return 0;
+}

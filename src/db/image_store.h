@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "db/catalogue_db.h"
 #include "db/image_record.h"
@@ -29,3 +30,9 @@ int ImageMaxId();
 /// row with these catalogue numbers (plain text); both empty when none has
 /// them. Always returns 0.
 int ImageLookupByCatalogNumbers(std::string_view catalogNumbers, std::string& nameOut, std::string& constellationOut);
+
+/// Keeps the SHA-256 of the file row `id` was imported from (64 hex digits).
+int ImageSetSourceHash(int id, std::string_view sourceHash);
+
+/// The source hashes of every row that has one; 1 when they cannot be read.
+int ImageReadSourceHashes(std::unordered_set<std::string>& hashes);

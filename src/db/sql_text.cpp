@@ -8,14 +8,30 @@ std::string SqlEscape(std::string_view text) {
   escaped.reserve(text.size() + text.size() / 8 + 2);
   for (char c : text) {
     switch (c) {
-      case '\0': escaped += "\\0"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      case '\\': escaped += "\\\\"; break;
-      case '\'': escaped += "\\'"; break;
-      case '"': escaped += "\\\""; break;
-      case '\032': escaped += "\\Z"; break;
-      default: escaped += c; break;
+      case '\0':
+        escaped += "\\0";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\'':
+        escaped += "\\'";
+        break;
+      case '"':
+        escaped += "\\\"";
+        break;
+      case '\032':
+        escaped += "\\Z";
+        break;
+      default:
+        escaped += c;
+        break;
     }
   }
   return escaped;
@@ -56,11 +72,13 @@ std::string FormatSql(std::string_view pattern, std::initializer_list<SqlArg> ar
       if (arg.kind != SqlArg::Kind::Int) return mismatch();
       sql += std::to_string(arg.integer);
       i += 1;
-    } else if (rest.substr(0, 3) == ".1f" || rest.substr(0, 3) == ".2f") {
+    } else if (rest.substr(0, 3) == ".1f" || rest.substr(0, 3) == ".2f" || rest.substr(0, 3) == ".6f") {
       if (arg.kind != SqlArg::Kind::Decimal) return mismatch();
       // A value without a decimal form comes from data, not from a wrong
       // pattern: no statement, but no assertion either.
-      std::string decimal = rest[1] == '1' ? FormatDecimal1(arg.decimal) : FormatDecimal2(arg.decimal);
+      std::string decimal = rest[1] == '1'   ? FormatDecimal1(arg.decimal)
+                            : rest[1] == '2' ? FormatDecimal2(arg.decimal)
+                                             : FormatDecimal6(arg.decimal);
       if (decimal.empty()) return std::string();
       sql += decimal;
       i += 3;

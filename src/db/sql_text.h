@@ -46,7 +46,7 @@ class SqlArg {
 
 /// Fills a printf-like statement pattern: %s takes a text (escaped) or a
 /// fragment (as is), %d an integer, %.1f a decimal written with one digit
-/// whatever the locale (see FormatDecimal1), %.2f one written with two, %c a
+/// whatever the locale (see FormatDecimal1), %.2f one written with two, %.6f one with six, %c a
 /// character (escaped), %% a
 /// percent sign. The statement is built in a growable string, so no value can
 /// overflow it. An empty statement means it could not be built: the pattern

@@ -118,7 +118,15 @@ std::string BuildFilterClause(const FilterControlValues& values, AppSettings* st
 
   std::string_view catalogNumbers = TrimWhite(values.catalogNumbers);
   if (!catalogNumbers.empty()) {
-    condition.Add(FormatSql(" catalogNumbers like '%%%s%%' ", {LikeLiteral(catalogNumbers)}));
+    if (values.fieldObject.empty()) {
+      condition.Add(FormatSql(" catalogNumbers like '%%%s%%' ", {LikeLiteral(catalogNumbers)}));
+    } else {
+      // Also the pictures whose solved field shows the object.
+      condition.Add(
+          FormatSql(" (catalogNumbers like '%%%s%%' or id in "
+                    "(select imageId from field_object where designation='%s')) ",
+                    {LikeLiteral(catalogNumbers), values.fieldObject}));
+    }
   }
   if (store) store->filterCatalogNumbers = catalogNumbers;
 

@@ -34,6 +34,11 @@ struct FilterControlValues {
   /// the name text, one entry per object, as the window's caller looked
   /// them up; empty when it did not.
   std::vector<std::vector<Designation>> nameObjects;
+  /// The compact designation ("NGC1982") under which solved pictures keep
+  /// the catalogue object that the catalogue-number text names, as the
+  /// window's caller looked it up; empty when it did not (or the catalogue
+  /// keeps no solved fields).
+  std::string fieldObject;
 };
 
 /// Whether the (untrimmed) name text is long enough for the window to look
@@ -54,7 +59,8 @@ int MonthFromName(std::string_view text);
 /// The condition (without "where") the values describe; "" when no filter is
 /// active. Every value reaches the condition through FormatSql. A name text
 /// that seeks objects, with 1 to kNameObjectsMaxCount `nameObjects`, also
-/// takes rows whose catalogue numbers hold one of their designations. With
+/// takes rows whose catalogue numbers hold one of their designations. A
+/// `fieldObject` also takes the rows whose solved field holds it. With
 /// `store`, each visited value is also copied into the filter fields of
 /// `*store` (cut to the field's size).
 std::string BuildFilterClause(const FilterControlValues& values, AppSettings* store);

@@ -18,6 +18,7 @@
 #include "db/catalogue_db.h"
 #include "db/image_store.h"
 #include "db/sql_text.h"
+#include "thumbs/thumbnail_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,10 +43,12 @@ fs::path FreeOrphanName(const fs::path& folder, const std::string& fileName) {
   return candidate;
 }
 
+void MoveOrphans(const fs::path& images, const std::vector<fs::path>& orphans, TidyReport& report);
+
 }  // namespace
 
 StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataFolder, const PictureWriter& writer,
-                                   std::string& reason) {
+                                   std::string& reason, const std::string& sourceHash) {
   reason.clear();
   record.id = 0;
   // The one place the program uses a transaction: the row must not become
@@ -61,11 +64,18 @@ StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataF
     record.id = 0;
     return StoreOutcome::kRecordFailed;
   }
+  // A failed statement leaves the transaction open: the picture matters more
+  // than knowing its source again.
+  if (!sourceHash.empty() && ImageSetSourceHash(record.id, sourceHash) != 0) {
+    LogText("Unable to keep the source hash of image " + std::to_string(record.id) + ".");
+  }
   const std::string path = ImageFilePath(dataFolder, record.id);
   std::error_code error;
   fs::create_directories(fs::path(path).parent_path(), error);  // a failure shows in the write
   if (!writer(path, reason)) {
     RollBack();
+    // The writer may have made the thumbnail before the picture failed.
+    fs::remove(ThumbnailFilePath(dataFolder, record.id), error);
     record.id = 0;
     return StoreOutcome::kFileFailed;
   }
@@ -90,6 +100,7 @@ StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataF
     reason = "Unable to commit the image row";
     RollBack();
     fs::remove(path, error);
+    fs::remove(ThumbnailFilePath(dataFolder, record.id), error);
     record.id = 0;
     return StoreOutcome::kRecordFailed;
   }
@@ -157,9 +168,19 @@ TidyReport TidyImageFolder(const std::string& dataFolder) {
   for (const auto& [id, path] : pictures) {
     if (rowIds.count(id) == 0) orphans.push_back(path);
   }
-  if (orphans.empty()) return report;
+  MoveOrphans(images, orphans, report);
+  // After the orphans have moved: their thumbnails go with them. A folder
+  // that could not be read whole says nothing about which pictures exist.
+  if (!error) report.thumbnailsRemoved = RemoveThumbnailsWithoutPicture(dataFolder, PictureIdsIn(dataFolder));
+  return report;
+}
 
+namespace {
+
+void MoveOrphans(const fs::path& images, const std::vector<fs::path>& orphans, TidyReport& report) {
+  if (orphans.empty()) return;
   const fs::path orphanFolder = images / kOrphanFolderName;
+  std::error_code error;
   fs::create_directories(orphanFolder, error);
   for (const fs::path& orphan : orphans) {
     const fs::path target = FreeOrphanName(orphanFolder, orphan.filename().string());
@@ -173,7 +194,17 @@ TidyReport TidyImageFolder(const std::string& dataFolder) {
       LogText("Moved the picture without a row '" + orphan.string() + "' to '" + target.string() + "'.");
     }
   }
-  return report;
+}
+
+}  // namespace
+
+bool DeletePictureFiles(const std::string& dataFolder, int id, std::string& reason) {
+  reason.clear();
+  std::error_code error;
+  fs::remove(ImageFilePath(dataFolder, id), error);
+  if (error) reason = "Unable to delete the picture of image " + std::to_string(id) + ": " + error.message();
+  RemoveThumbnail(dataFolder, id);
+  return !error;
 }
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, const std::string& suffix,

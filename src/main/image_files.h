@@ -30,15 +30,18 @@ using PictureWriter = std::function<bool(const std::string& path, std::string& r
 /// A crash before the commit leaves at most a picture without a row, which
 /// TidyImageFolder sets aside at the next start. On success, and when the
 /// commit's outcome is unknown, `record.id` is the new row's id; otherwise
-/// it is 0. Unless stored, `reason` says why.
+/// it is 0. Unless stored, `reason` says why. A `sourceHash` (the SHA-256
+/// of the file the picture came from) is kept with the row; a catalogue
+/// that cannot keep it still gets the row.
 StoreOutcome StoreImageWithPicture(ImageRecord& record, const std::string& dataFolder, const PictureWriter& writer,
-                                   std::string& reason);
+                                   std::string& reason, const std::string& sourceHash = {});
 
 /// What TidyImageFolder did.
 struct TidyReport {
   int temporariesRemoved = 0;
   int orphansMoved = 0;
   int failures = 0;  ///< files that could not be removed or moved
+  int thumbnailsRemoved = 0;
 };
 
 /// Name of the folder under Images that takes pictures without a row.
@@ -47,10 +50,15 @@ constexpr const char* kOrphanFolderName = "Orphans";
 /// Cleans up after an import a crash cut short: removes the temporary files
 /// of unfinished picture writes from the Images folder and moves pictures
 /// named like a row's picture ("00042.png") whose row does not exist into
-/// Images/Orphans, under a fresh name when that one is taken. No picture of
+/// Images/Orphans, under a fresh name when that one is taken, then removes
+/// the thumbnails whose picture is not in the Images folder. No picture of
 /// the user's is ever deleted. Needs the open catalogue; does nothing
 /// without an Images folder or when the ids cannot be read.
 TidyReport TidyImageFolder(const std::string& dataFolder);
+
+/// Deletes the picture of image `id` and its thumbnail. False, with
+/// `reason`, when the picture was there and could not be deleted.
+bool DeletePictureFiles(const std::string& dataFolder, int id, std::string& reason);
 
 /// The row id a final picture name stands for ("00042.png" gives 42);
 /// 0 for any other name.

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "archive/archive_import_command.h"
+#include "archive/content_hash.h"
 #include "base/folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
@@ -40,11 +43,18 @@
 #include "main/about_dialog.h"
 #include "main/catalogue_export_command.h"
 #include "main/catalogue_list_ctrl.h"
+#include "main/catalogue_views.h"
 #include "main/filter_controls.h"
+#include "main/gallery_ctrl.h"
 #include "main/image_files.h"
 #include "prefs/preferences_tabbed_dialog.h"
 #include "record/image_import_dialog.h"
 #include "sky/object_catalogue.h"
+#include "solve/picture_solving.h"
+#include "solve/solution_store.h"
+#include "thumbs/thumbnail_maker.h"
+#include "thumbs/thumbnail_rules.h"
+#include "thumbs/thumbnails.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace {
@@ -116,6 +126,9 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_SIZE(MainFrame::OnSize)
   EVT_CONTEXT_MENU(MainFrame::OnListContextMenu)
   EVT_MENU(MainFrame::ID_EXPORT_CATALOGUE, MainFrame::OnExportCatalogue)
+  EVT_MENU(MainFrame::ID_SOLVE_PICTURE, MainFrame::OnSolvePicture)
+  EVT_MENU(MainFrame::ID_CANCEL_SOLVING, MainFrame::OnCancelSolving)
+  EVT_MENU(MainFrame::ID_IMPORT_FOLDER, MainFrame::OnImportFolder)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -127,27 +140,72 @@ MainFrame::MainFrame()
   SetFrameIcon();
 
   CreateStatusBar(2, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
-  const int statusWidths[] = {-1, 100};
-  SetStatusWidths(2, statusWidths);
+  ShowBackgroundWork(kThumbnailWork, wxString());
 
   PaintDark(this);
 
   wxWindow* filterPanel = CreateFilterPanel();
+  thumbnails = std::make_unique<CatalogueThumbnails>(wxGetApp().settings.dataFolder);
+  thumbnails->SetProgressHandler([this](long left) { ShowBackgroundWork(kThumbnailWork, ThumbnailsToMakeText(left)); });
   CreateImageList();
+  ShowThumbnailsInList(wxGetApp().settings.view.thumbnailsInList);
+  views = std::make_unique<CatalogueViews>(this, imageList, listModel, thumbnails->Cache(),
+                                           wxGetApp().settings.dataFolder, ID_DELETE_IMAGE, kIniFileName);
+  views->Gallery()->Bind(wxEVT_DROP_FILES, &MainFrame::OnDropFiles, this);
   RefreshImageList(false);
   wxWindow* buttonPanel = CreateButtonPanel();
 
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(filterPanel, 0, 0, 0);
   layout->Add(imageList, 1, wxEXPAND, 0);
+  layout->Add(views->Gallery(), 1, wxEXPAND, 0);
   layout->Add(emptyHint, 1, wxEXPAND, 0);
   layout->Add(buttonPanel, 0, wxEXPAND, 0);
   // Fitted, but with no minimum size: the user may make the window smaller.
   SetSizer(layout);
   Fit();
+  views->ShowSavedView();
+  // Once the window is up: the pass never holds up its first paint.
+  if (!wxGetApp().settings.dataFolder.empty()) CallAfter([this] { thumbnails->StartPass(); });
+
+  solving = std::make_unique<PictureSolving>(
+      this, wxGetApp().settings.dataFolder, wxGetApp().SkyObjects(),
+      [this](const wxString& text) { ShowBackgroundWork(kSolvingWork, text); },
+      [this](int) {
+        const int selected = SelectedImageId();
+        RefreshImageList(false);
+        SelectImageId(selected);
+      });
+}
+
+void MainFrame::ShowThumbnailsInList(bool show) {
+  // The header's sort mark stays on its column as the columns move.
+  const int marked = imageList->ModelColumn(imageList->GetSortIndicator());
+  const bool ascending = imageList->IsAscendingSortIndicator();
+  imageList->ShowThumbnails(show ? &thumbnails->Cache() : nullptr);
+  if (marked >= 0) imageList->ShowSortIndicator(imageList->ListColumn(marked), ascending);
+}
+
+void MainFrame::ShowBackgroundWork(BackgroundWork work, const wxString& text) {
+  backgroundWork[work] = text;
+  wxString shown;
+  for (const wxString& part : backgroundWork) {
+    if (part.empty()) continue;
+    if (!shown.empty()) shown += "; ";
+    shown += part;
+  }
+  // Wide enough for its text, never narrower than it always was.
+  constexpr int kNarrowest = 100;
+  int width = kNarrowest;
+  if (!shown.empty() && GetStatusBar()) width = std::max(width, GetStatusBar()->GetTextExtent(shown).GetWidth() + 24);
+  const int widths[] = {-1, width};
+  SetStatusWidths(2, widths);
+  SetStatusText(shown, 1);
 }
 
 MainFrame::~MainFrame() {
+  // Its solver ends before the windows it reports to.
+  solving.reset();
   // The list reads listModel while it exists; let it go before the model does.
   DestroyChildren();
 }
@@ -278,7 +336,7 @@ void MainFrame::CreateImageList() {
 void MainFrame::ShowEmptyHint(bool show) {
   if (emptyHint->IsShown() == show) return;
   emptyHint->Show(show);
-  imageList->Show(!show);
+  views->ShowRows(!show);
   Layout();
 }
 
@@ -293,13 +351,16 @@ wxWindow* MainFrame::CreateButtonPanel() {
       CreateIconButton(panel, ID_DELETE_IMAGE, icons.minus, "Delete the selected image", wxGetApp().charUnit);
   wxButton* slideshow =
       CreateTextButton(panel, ID_SLIDESHOW, "Slideshow", "Start a slideshow of the currently listed images");
+  wxButton* gallery = views->CreateGalleryButton(panel, ID_GALLERY, icons.gallery, wxGetApp().charUnit);
+  wxSlider* tileSize = views->CreateTileSizeSlider(panel, wxGetApp().charUnit);
   wxButton* preferences =
       CreateIconButton(panel, ID_PREFERENCES, icons.preferences, "Preferences and settings", wxGetApp().charUnit);
   wxButton* about = CreateIconButton(panel, ID_ABOUT, icons.about, "About", wxGetApp().charUnit);
   wxButton* manual = CreateIconButton(panel, ID_USER_MANUAL, icons.help, "User manual", wxGetApp().charUnit);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton* button : {add, paste, remove, slideshow}) row->Add(button, 0, wxALL, 2);
+  for (wxButton* button : {add, paste, remove, slideshow, gallery}) row->Add(button, 0, wxALL, 2);
+  row->Add(tileSize, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
   row->AddStretchSpacer(1);
   // The spacer before them already holds these to the right; a horizontal
   // alignment flag in a horizontal row would only be ignored.
@@ -322,6 +383,11 @@ FilterControlValues MainFrame::ReadFilterControls() const {
   values.constellation = ComboText(constellationFilter);
   values.keywords = keywordsFilter->GetStoredValue();
   values.favorite = favoriteFilter->GetValue();
+  if (solving && solving->FieldsKept() && !TrimWhite(values.catalogNumbers).empty()) {
+    if (const SkyObject* object = wxGetApp().SkyObjects().Lookup(values.catalogNumbers)) {
+      values.fieldObject = FieldObjectDesignation(*object);
+    }
+  }
   if (NameSeeksObjects(values.name)) {
     // One past the limit is enough for the clause to know there are too many.
     for (const SkyObject* object : wxGetApp().SkyObjects().ObjectsNamed(TrimWhite(values.name))) {
@@ -346,7 +412,7 @@ void MainFrame::RefreshImageList(bool storeFilter) {
   ShowListRows(condition, ImageListModel::kColumnDate, true,
                firstRowsFirst ? std::function<void()>([] {}) : std::function<void()>());
   // The statement's own order: the remembered sort stays for the next click.
-  imageList->ShowSortIndicator(ImageListModel::kColumnDate, true);
+  imageList->ShowSortIndicator(imageList->ListColumn(ImageListModel::kColumnDate), true);
   // A filter that matches nothing is no reason for the hint; only a
   // catalogue without rows is.
   ShowEmptyHint(listModel.RowCount() == 0 && CatalogueIsEmpty());
@@ -354,9 +420,12 @@ void MainFrame::RefreshImageList(bool storeFilter) {
 
 void MainFrame::ShowListRows(const std::string& condition, int column, bool ascending,
                              std::function<void()> afterAllRows) {
+  // This load takes the place of one still waiting for its other rows.
+  views->CallAfterRowsPainted(nullptr);
   // A failed statement leaves the model empty, which the count then says.
   listModel.LoadFirstRows(condition, column, ascending);
   imageList->ShowModelRows();
+  views->ShowModelRows();
   if (!afterAllRows) {
     ShowRemainingListRows();
     return;
@@ -367,7 +436,7 @@ void MainFrame::ShowListRows(const std::string& condition, int column, bool asce
     return;
   }
   // The ids of the others are fetched once the first rows are on screen.
-  imageList->CallAfterPaint([this, afterAllRows] {
+  views->CallAfterRowsPainted([this, afterAllRows] {
     ShowRemainingListRows();
     afterAllRows();
   });
@@ -377,6 +446,7 @@ void MainFrame::ShowRemainingListRows() {
   if (listModel.HasMoreRows()) {
     listModel.LoadRemainingRows();
     imageList->ShowMoreModelRows();
+    views->ShowMoreModelRows();
   }
   ShowListCount();
 }
@@ -475,18 +545,26 @@ bool MainFrame::ImportImageFile(const std::string& path, bool copyLast, wxImage*
     // copying.
     picture = dialog->GetImage();
   }
-  return StoreImport(record, picture);
+  // A pasted picture has no file of its own to be recognised by.
+  std::string sourceHash, reason;
+  if (!loaded) sourceHash = FileSha256(path, reason);
+  return StoreImport(record, picture, sourceHash);
 }
 
-bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
+bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture, const std::string& sourceHash) {
   wxBusyCursor busy;
   const bool large =
       picture.IsOk() && static_cast<long long>(picture.GetWidth()) * picture.GetHeight() >= kBackgroundSavePixels;
+  const std::string& dataFolder = wxGetApp().settings.dataFolder;
+  PngSaver savePng = [&](wxImage& image, const std::string& path, std::string& reason) {
+    return large ? SaveInBackground(this, image, path, reason) : SavePngAtomically(image, path, reason);
+  };
+  // The record has its new id by the time the picture is written.
   PictureWriter writer = [&](const std::string& path, std::string& reason) {
-    return large ? SaveInBackground(this, picture, path, reason) : SavePngAtomically(picture, path, reason);
+    return WritePictureWithThumbnail(picture, path, ThumbnailFilePath(dataFolder, record.id), reason, savePng);
   };
   std::string reason;
-  switch (StoreImageWithPicture(record, wxGetApp().settings.dataFolder, writer, reason)) {
+  switch (StoreImageWithPicture(record, dataFolder, writer, reason, sourceHash)) {
     case StoreOutcome::kStored:
       break;
     case StoreOutcome::kRecordFailed:
@@ -507,6 +585,7 @@ bool MainFrame::StoreImport(ImageRecord& record, wxImage& picture) {
   RefreshImageList(false);
   // A filter may hide the new row, and an empty list has no last row.
   if (imageList->GetItemCount() > 0) imageList->EnsureVisible(imageList->GetItemCount() - 1);
+  solving->SolveAfterImport(record.id);
   return true;
 }
 
@@ -523,6 +602,7 @@ void MainFrame::SelectImageId(int id) {
       imageList->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
       imageList->EnsureVisible(item);
+      views->ShowSelection();
       return;
     }
   }
@@ -532,8 +612,8 @@ void MainFrame::OnAddImage(wxCommandEvent&) {
   const bool copyLast = IsShiftDown();
   // Not the working folder: that holds the catalogue's own files.
   const std::string folder = ImportStartFolder(wxGetApp().settings.lastImportFolder);
-  wxFileDialog dialog(this, "Choose an image to import", wxString::FromUTF8(folder), wxEmptyString, "*.*", wxFD_OPEN,
-                      wxDefaultPosition, wxDefaultSize, "filedlg");
+  wxFileDialog dialog(this, "Choose an image to import", wxString::FromUTF8(folder), wxEmptyString,
+                      kPictureFileWildcard, wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK) return;
   std::string chosen = dialog.GetPath().utf8_string();
   // Some toolkits know the full path only once the dialog has been on screen.
@@ -675,22 +755,22 @@ void MainFrame::OnDeleteImage(wxCommandEvent&) {
   if (ImageDelete(id) != 0) {
     LogMessage("Unable to delete image record %d; its picture is kept.", id);
   } else {
-    std::error_code error;
-    std::filesystem::remove(ImageFilePath(wxGetApp().settings.dataFolder, id), error);
-    if (error) LogText("Unable to delete the picture of image " + std::to_string(id) + ": " + error.message());
+    std::string reason;
+    if (!DeletePictureFiles(wxGetApp().settings.dataFolder, id, reason)) LogText(reason);
+    thumbnails->PictureDeleted(id);
   }
   RefreshImageList(false);
 }
 
 void MainFrame::OnColumnClick(wxListEvent& event) {
-  const int column = event.GetColumn();
-  if (column < 0 || column >= ImageListModel::kColumnCount) return;
+  const int column = imageList->ModelColumn(event.GetColumn());
+  if (column < 0) return;
   wxBusyCursor busy;
   const bool ascending = !(column == sortColumn && sortAscending);
   // The selection follows its record to wherever the sort puts it.
   const int selected = SelectedImageId();
   ShowListRows(listModel.Condition(), column, ascending, [this, selected] { SelectImageId(selected); });
-  imageList->ShowSortIndicator(column, ascending);
+  imageList->ShowSortIndicator(imageList->ListColumn(column), ascending);
   sortColumn = column;
   sortAscending = ascending;
 }
@@ -713,6 +793,7 @@ wxWindow* CreateMainWindow() {
 
 wxMenu* MainFrame::CreateListContextMenu() {
   auto* menu = new wxMenu();
+  menu->Append(ID_IMPORT_FOLDER, wxString::FromUTF8("Import a folder\u2026"));
   menu->Append(ID_EXPORT_CATALOGUE, wxString::FromUTF8("Export catalogue\u2026"));
   return menu;
 }
@@ -720,9 +801,18 @@ wxMenu* MainFrame::CreateListContextMenu() {
 void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
   // Only the list offers a menu; the filter fields keep their own.
   for (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window; window = window->GetParent()) {
-    if (window == imageList) {
+    if (window == imageList || window == views->Gallery()) {
       std::unique_ptr<wxMenu> menu(CreateListContextMenu());
+      menu->Append(ID_SOLVE_PICTURE, solving->MenuLabel());
+      menu->Enable(ID_SOLVE_PICTURE, solving->Installed() && SelectedImageId() != 0);
+      if (solving->Busy()) menu->Append(ID_CANCEL_SOLVING, "Cancel solving");
       PopupMenu(menu.get());
+      return;
+    }
+    if (window->GetId() == ID_ADD_IMAGE) {
+      wxMenu menu;
+      menu.Append(ID_IMPORT_FOLDER, wxString::FromUTF8("Import a folder\u2026"));
+      PopupMenu(&menu);
       return;
     }
   }
@@ -730,3 +820,18 @@ void MainFrame::OnListContextMenu(wxContextMenuEvent& event) {
 }
 
 void MainFrame::OnExportCatalogue(wxCommandEvent&) { ExportCatalogueCommand(this); }
+
+void MainFrame::OnSolvePicture(wxCommandEvent&) {
+  for (long row = -1; (row = imageList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) >= 0;) {
+    solving->Solve(listModel.RowId(static_cast<std::size_t>(row)));
+  }
+}
+
+void MainFrame::OnCancelSolving(wxCommandEvent&) { solving->CancelAll(); }
+
+void MainFrame::OnImportFolder(wxCommandEvent&) {
+  std::vector<int> stored;
+  if (!ImportFolderCommand(this, &stored)) return;
+  RefreshImageList(false);
+  for (int id : stored) solving->SolveAfterImport(id);
+}

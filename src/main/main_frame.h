@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
 
+class CatalogueThumbnails;
+class CatalogueViews;
+class PictureSolving;
 class PreferencesTabbedDialog;
 class wxImage;
 
@@ -42,6 +46,10 @@ class MainFrame : public wxFrame {
     ID_SLIDESHOW = 5028,
     ID_SEARCH = 5029,
     ID_EXPORT_CATALOGUE = 5040,
+    ID_GALLERY = 5041,
+    ID_SOLVE_PICTURE = 5045,
+    ID_CANCEL_SOLVING = 5046,
+    ID_IMPORT_FOLDER = 5047,
   };
 
   /// Builds the window from the application's settings and fills the list;
@@ -56,6 +64,13 @@ class MainFrame : public wxFrame {
   /// The condition the filter controls describe ("" for none); with `store`
   /// their values are copied into the application's settings.
   void BuildFilterClause(std::string& condition, bool store);
+
+  /// Shows or hides the list's first column of thumbnails, as the General
+  /// preferences say.
+  void ShowThumbnailsInList(bool show);
+  /// The catalogue's thumbnails; the list and any other view draw from
+  /// their cache.
+  CatalogueThumbnails& Thumbnails() { return *thumbnails; }
 
   /// Called by the preferences dialog as it closes.
   void ForgetPreferencesDialog() { preferencesDialog = nullptr; }
@@ -81,6 +96,8 @@ class MainFrame : public wxFrame {
   /// The image list's context menu.
   static wxMenu* CreateListContextMenu();
   const ImageListModel& ListModel() const { return listModel; }
+  /// The list and the gallery, and which of them is shown.
+  CatalogueViews& Views() const { return *views; }
 
   wxComboBox* TypeFilter() const { return typeFilter; }
   wxComboBox* YearFilter() const { return yearFilter; }
@@ -105,7 +122,7 @@ class MainFrame : public wxFrame {
   void ShowRemainingListRows();
   void ShowListCount();
   /// Inserts the record and writes its picture; shows what failed.
-  bool StoreImport(ImageRecord& record, wxImage& picture);
+  bool StoreImport(ImageRecord& record, wxImage& picture, const std::string& sourceHash);
   void EditImage(int id);
   /// Selects the row of record `id` and shows it, if the list has it.
   void SelectImageId(int id);
@@ -129,13 +146,25 @@ class MainFrame : public wxFrame {
   void OnUserManual(wxCommandEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnListContextMenu(wxContextMenuEvent& event);
+  void OnImportFolder(wxCommandEvent& event);
   void OnExportCatalogue(wxCommandEvent& event);
+  void OnSolvePicture(wxCommandEvent& event);
+  void OnCancelSolving(wxCommandEvent& event);
+  /// The background jobs that tell what they have left to do.
+  enum BackgroundWork { kThumbnailWork, kSolvingWork, kBackgroundWorkCount };
+  /// Shows what `work` has left to do (empty when it is idle) beside the
+  /// other jobs' in the status line's second field.
+  void ShowBackgroundWork(BackgroundWork work, const wxString& text);
 
   ImageListModel listModel;
+  std::unique_ptr<CatalogueThumbnails> thumbnails;
+  std::unique_ptr<PictureSolving> solving;
+  wxString backgroundWork[kBackgroundWorkCount];
   // The last sort by a column click; list refreshes leave it alone.
   int sortColumn = 0;
   bool sortAscending = true;
   wxCatalogueListCtrl* imageList = nullptr;
+  std::unique_ptr<CatalogueViews> views;
   wxWindow* emptyHint = nullptr;
   PreferencesTabbedDialog* preferencesDialog = nullptr;
   wxComboBox* typeFilter = nullptr;

@@ -60,6 +60,8 @@ void PreferencesTabbedDialog::Dismiss() {
 void PreferencesTabbedDialog::OnOk(wxCommandEvent&) {
   if (dismissed) return;
   generalPage->ApplyChanges();
+  MainFrame* frame = dynamic_cast<MainFrame*>(GetParent());
+  if (frame && settings) frame->ShowThumbnailsInList(settings->view.thumbnailsInList);
   Dismiss();
 }
 

@@ -5,6 +5,7 @@
 #include <wx/gbsizer.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -20,10 +21,13 @@
 #include "controls/settings_fillers.h"
 #include "db/column_ranges.h"
 #include "db/equipment_store.h"
+#include "fits/fits_reader.h"
 #include "record/capture_settings.h"
 #include "record/preview_rules.h"
 #include "record/single_thumbnail_viewer.h"
 #include "record/sky_fill.h"
+#include "sky/constellation.h"
+#include "solve/solution_store.h"
 
 namespace {
 
@@ -36,6 +40,19 @@ wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
 
 /// The text the user sees in a field (without the escaping of GetValue).
 std::string ShownText(const wxTextCtrl* field) { return field->wxTextCtrl::GetValue().utf8_string(); }
+
+/// The entries of a list control, as text.
+std::vector<std::string> EntriesOf(const wxItemContainerImmutable* list) {
+  std::vector<std::string> entries;
+  for (const wxString& entry : list->GetStrings()) entries.push_back(entry.utf8_string());
+  return entries;
+}
+
+/// Selects the entry that `value` names, when one does.
+void SelectMatching(wxEscapedComboBox* list, const std::string& value) {
+  const int entry = MatchingEntry(EntriesOf(list), value);
+  if (entry >= 0) list->SetSelection(entry);
+}
 
 /// A button picture from the icon set; a blank one when the set is not
 /// loaded (a dialog built without the Resources folder still works).
@@ -78,6 +95,7 @@ void ImageImportDialog::Build(wxWindow* parent, PendingPicture* pending) {
   SetTitle(IsImportMode() ? "Import new image" : "Edit image");
   PaintDark(this);
 
+  pendingPicture = pending;
   CreateControls();
   if (IsImportMode()) CreateImportControls();
   auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
@@ -88,7 +106,9 @@ void ImageImportDialog::Build(wxWindow* parent, PendingPicture* pending) {
     // The form above was built and laid out while the picture decoded;
     // only the preview and the size label still wait for it.
     std::string reason;
-    if (!pending->Take(image, reason)) LogText(reason);
+    if (!pending->Take(image, reason, &fitsOriginal)) LogText(reason);
+    pendingPicture = nullptr;
+    if (controls.stretch) controls.stretch->Enable(fitsOriginal != nullptr);
     UpdateSizeLabel();
     const wxSize previewSize = FittingPreviewSize();
     preview->SetMinSize(previewSize);
@@ -102,6 +122,7 @@ void ImageImportDialog::Build(wxWindow* parent, PendingPicture* pending) {
     wxCommandEvent none;
     OnResizeToggled(none);
     OnScopeSelected(none);
+    FillFromFitsHeader();
   }
   controls.type->SetFocus();
   Centre(wxBOTH);
@@ -118,15 +139,34 @@ void ImageImportDialog::CreateControls() {
   // A copy of the last record keeps its own fields: only the picture and
   // its date are new.
   const bool copied = importing && !record->captureDate.str().empty();
-  if (importing && !imagePath.empty()) cameraData = ReadCameraData(imagePath);
+  if (importing && IsFitsFileName(imagePath)) {
+    // The decode reads the header first: taken from it, the form need not
+    // wait for the pixels.
+    if (const std::optional<FitsHeader> header =
+            pendingPicture ? pendingPicture->FitsHeaderOf() : ReadFitsHeader(imagePath)) {
+      fitsValues = RecordValuesOf(*header);
+      fieldsFromHeader = !copied;
+      // The header's moment and camera serve as a camera's own record does.
+      if (fitsValues->taken || !fitsValues->camera.empty()) {
+        cameraData = CameraData{fitsValues->taken, std::nullopt, std::nullopt, fitsValues->camera};
+      }
+    }
+  } else if (importing && !imagePath.empty()) {
+    cameraData = ReadCameraData(imagePath);
+  }
   const std::optional<CameraData> noCameraData;
   const std::optional<CameraData>& fieldsFromCamera = copied ? noCameraData : cameraData;
 
   c.date = new wxDateEditCtrl(this, wxID_ANY);
   c.date->SetMaxLength(10);
   PaintField(c.date);
-  c.date->SetValue(
-      FromUtf8(importing ? ImportCaptureDate(cameraData, EarliestFileDate(imagePath)) : record->captureDate.str()));
+  std::string importDate;
+  if (importing) {
+    importDate = fitsValues && !fitsValues->captureDate.empty()
+                     ? fitsValues->captureDate
+                     : ImportCaptureDate(cameraData, EarliestFileDate(imagePath));
+  }
+  c.date->SetValue(FromUtf8(importing ? importDate : record->captureDate.str()));
 
   c.type =
       new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(18 * unit, -1), wxCB_READONLY);
@@ -162,7 +202,8 @@ void ImageImportDialog::CreateControls() {
   PaintField(c.catalogNumbers);
   c.catalogNumbers->SetToolTip("Enter the Messier, NGC, etc catalog numbers");
   LimitField(c.catalogNumbers, {20, CharsOf<decltype(record->catalogNumbers)>()});
-  c.catalogNumbers->SetStoredValue(record->catalogNumbers.str());
+  c.catalogNumbers->SetStoredValue(fieldsFromHeader && record->catalogNumbers.empty() ? fitsValues->catalogNumbers
+                                                                                      : record->catalogNumbers.str());
 
   c.name = new wxNameLookupEditCtrl(this, c.catalogNumbers, nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     wxSize(18 * unit, -1));
@@ -171,7 +212,7 @@ void ImageImportDialog::CreateControls() {
   c.name->SetToolTip(
       "Enter the common name, if there is one.\nDouble click to lookup the name based on the Catalog #.");
   LimitField(c.name, {31, CharsOf<decltype(record->name)>()});
-  c.name->SetStoredValue(record->name.str());
+  c.name->SetStoredValue(fieldsFromHeader && record->name.empty() ? fitsValues->name : record->name.str());
 
   c.constellation =
       new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(8 * unit, -1), wxCB_READONLY);
@@ -187,6 +228,7 @@ void ImageImportDialog::CreateControls() {
       new wxEscapedComboBox(63, this, ID_IMG_SCOPE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   PaintDark(c.scope);
   FillFromTableColumn(c.scope, "scope", "description", importing ? settings.importScope : record->scope, true);
+  if (fieldsFromHeader) SelectMatching(c.scope, fitsValues->scope);
 
   auto opticsField = [&](int maxLength, const std::string& value) {
     auto* field = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
@@ -212,6 +254,7 @@ void ImageImportDialog::CreateControls() {
   c.filter = new wxEscapedComboBox(31, this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   PaintDark(c.filter);
   FillFromSettingsList(c.filter, "filter", importing ? settings.importFilter : record->filter, true);
+  if (fieldsFromHeader) SelectMatching(c.filter, fitsValues->filter);
 
   c.keywords = new wxEscapedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20 * unit, -1));
   c.keywords->SetMaxLength(63);
@@ -228,7 +271,10 @@ void ImageImportDialog::CreateControls() {
   const FieldLimit exposureLimit{kLongTextChars, CharsOf<decltype(record->exposure)>()};
   LimitField(c.exposure, exposureLimit);
   c.exposure->SetStoredValue(
-      importing ? ReadCaptureSettings(imagePath, ImportExposureDefault(fieldsFromCamera, settings.importExposure),
+      importing ? ReadCaptureSettings(imagePath,
+                                      fieldsFromHeader && !fitsValues->exposure.empty()
+                                          ? fitsValues->exposure
+                                          : ImportExposureDefault(fieldsFromCamera, settings.importExposure),
                                       exposureLimit.maxStoredChars)
                 : record->exposure.str());
 
@@ -259,6 +305,13 @@ void ImageImportDialog::CreateImportControls() {
   c.percent = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(5 * unit, -1), 0,
                              wxDefaultValidator, "text");
   PaintDark(c.percent);
+  if (IsFitsFileName(imagePath)) {
+    const wxString stretches[] = {"Automatic, linked", "Automatic, per channel", "None"};
+    c.stretch = new wxChoice(this, ID_IMG_STRETCH, wxDefaultPosition, wxDefaultSize, 3, stretches, 0,
+                             wxDefaultValidator, "choice");
+    c.stretch->SetSelection(static_cast<int>(FitsStretch::kLinked));
+    c.stretch->SetToolTip("How the linear values of the FITS picture are made visible");
+  }
 
   // The caller has loaded the picture and refused one without pixels; the
   // preview arithmetic copes with an empty one all the same (a picture still
@@ -341,6 +394,12 @@ void ImageImportDialog::LayOut() {
     resizeGrid->Add(c.byPercent, 0, rowFlags, 2);
     resizeGrid->Add(c.percent, 0, rowFlags, 2);
     grid->Add(resizeGrid, wxGBPosition(10, 0), wxGBSpan(2, 2), wxALL | wxALIGN_RIGHT, 5);
+    if (c.stretch) {
+      auto* stretchRow = new wxBoxSizer(wxHORIZONTAL);
+      stretchRow->Add(CreateLabel(this, "Stretch"), 0, rowFlags, 5);
+      stretchRow->Add(c.stretch, 1, rowFlags, 5);
+      grid->Add(stretchRow, wxGBPosition(12, 0), wxGBSpan(1, 2), wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    }
 
     wxStaticText* hint =
         CreateLabel(this, "Shift left-click and drag mouse to crop image", wxALIGN_CENTRE, &kWindowText);
@@ -359,6 +418,15 @@ void ImageImportDialog::LayOut() {
     label("Notes", 4, 2, 2, wxALL);
     add(c.notes, 5, 2, 2, wxALL);
     grid->Add(buttons, wxGBPosition(5, 5), wxGBSpan(1, 3), buttonFlags, 5);
+    // Where a solved picture points: the solver's, never typed.
+    PlateSolution solution;
+    if (SolutionSelect(record->id, solution) == 0) {
+      label("Plate solution", 6, 0, 2, wxALL);
+      auto* solved = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(SolutionSummary(solution)), wxDefaultPosition,
+                                    wxDefaultSize, wxTE_READONLY, wxDefaultValidator, "solution");
+      PaintDark(solved);
+      add(solved, 7, 0, 8, wxALL | wxEXPAND);
+    }
   }
   SetSizer(grid);
   grid->SetSizeHints(this);
@@ -458,9 +526,16 @@ void ImageImportDialog::ReplaceImage(const wxImage& replacement) {
   RefreshPreview();
 }
 
+void ImageImportDialog::CropImage(const wxRect& area) {
+  if (!image.IsOk()) return;
+  edits.push_back({PictureEdit::kCrop, area});
+  ReplaceImage(image.GetSubImage(area));
+}
+
 void ImageImportDialog::OnMirror(wxCommandEvent&) {
   if (!image.IsOk()) return;
   wxBusyCursor busy;
+  edits.push_back({PictureEdit::kMirror, {}});
   image = image.Mirror(true);
   MirrorPreview(true);
 }
@@ -468,6 +543,7 @@ void ImageImportDialog::OnMirror(wxCommandEvent&) {
 void ImageImportDialog::OnFlip(wxCommandEvent&) {
   if (!image.IsOk()) return;
   wxBusyCursor busy;
+  edits.push_back({PictureEdit::kFlip, {}});
   image = image.Mirror(false);
   MirrorPreview(false);
 }
@@ -475,9 +551,60 @@ void ImageImportDialog::OnFlip(wxCommandEvent&) {
 void ImageImportDialog::OnRotate(wxCommandEvent&) {
   if (!image.IsOk()) return;
   wxBusyCursor busy;
+  edits.push_back({PictureEdit::kRotate, {}});
   image = image.Rotate90(true);
   RefreshPreview();
   UpdateSizeLabel();
+}
+
+void ImageImportDialog::OnStretchChosen(wxCommandEvent&) {
+  if (!fitsOriginal || !controls.stretch) return;
+  wxBusyCursor busy;
+  const auto stretch = static_cast<FitsStretch>(std::clamp(controls.stretch->GetSelection(), 0, 2));
+  wxImage stretched = StretchedFitsImage(*fitsOriginal, stretch);
+  if (!stretched.IsOk()) {
+    LogText("No memory to stretch the FITS picture '" + imagePath + "' again.");
+    return;
+  }
+  for (const PictureEdit& edit : edits) {
+    switch (edit.kind) {
+      case PictureEdit::kMirror:
+        stretched = stretched.Mirror(true);
+        break;
+      case PictureEdit::kFlip:
+        stretched = stretched.Mirror(false);
+        break;
+      case PictureEdit::kRotate:
+        stretched = stretched.Rotate90(true);
+        break;
+      case PictureEdit::kCrop:
+        stretched = stretched.GetSubImage(edit.area);
+        break;
+    }
+  }
+  ReplaceImage(stretched);
+}
+
+void ImageImportDialog::FillFromFitsHeader() {
+  if (!fitsValues || !fieldsFromHeader) return;
+  const Controls& c = controls;
+  // The catalogue's object for the header's numbers, into the fields the
+  // header and the record left empty.
+  if (!fitsValues->catalogNumbers.empty()) {
+    lookedUpCatalogNumbers = c.catalogNumbers->GetStoredValue();
+    c.name->LookUp(LookupFill::kOnlyEmpty);
+  }
+  if (c.constellation->GetStoredValue().empty() && fitsValues->position) {
+    SelectMatching(c.constellation,
+                   ConstellationAt(fitsValues->position->rightAscension, fitsValues->position->declination));
+  }
+  if (c.scope->GetStoredValue().empty()) {
+    if (fitsValues->aperture > 0) c.aperture->SetValue(std::to_string(fitsValues->aperture));
+    if (fitsValues->focalLength > 0) c.focalLength->SetValue(std::to_string(fitsValues->focalLength));
+    if (fitsValues->aperture > 0 && fitsValues->focalLength > 0) {
+      c.fRatio->SetValue(FormatDecimal1(static_cast<double>(fitsValues->focalLength) / fitsValues->aperture));
+    }
+  }
 }
 
 void ImageImportDialog::OnResizeToggled(wxCommandEvent&) {
@@ -624,4 +751,5 @@ wxBEGIN_EVENT_TABLE(ImageImportDialog, wxDialog)
   EVT_CHECKBOX(ID_IMG_BY_PIXELS, ImageImportDialog::OnByPixels)
   EVT_CHECKBOX(ID_IMG_BY_PERCENT, ImageImportDialog::OnByPercent)
   EVT_COMBOBOX(ID_IMG_SCOPE, ImageImportDialog::OnScopeSelected)
+  EVT_CHOICE(ID_IMG_STRETCH, ImageImportDialog::OnStretchChosen)
 wxEND_EVENT_TABLE()

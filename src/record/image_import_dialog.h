@@ -15,6 +15,7 @@
 
 #include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/stattext.h>
@@ -30,6 +31,8 @@
 #include "controls/escaped_text_ctrl.h"
 #include "controls/name_lookup_edit_ctrl.h"
 #include "db/image_record.h"
+#include "fits/fits_stretch.h"
+#include "record/fits_fill.h"
 #include "record/record_fields.h"
 #include "sky/camera_data.h"
 
@@ -45,6 +48,7 @@ enum {
   ID_IMG_RESIZE = 5032,
   ID_IMG_BY_PIXELS = 5045,
   ID_IMG_BY_PERCENT = 5046,
+  ID_IMG_STRETCH = 5047,
 };
 
 class ImageImportDialog : public wxDialog {
@@ -66,6 +70,9 @@ class ImageImportDialog : public wxDialog {
   void UpdateSizeLabel();
   /// Makes `replacement` the working picture and refits the preview.
   void ReplaceImage(const wxImage& replacement);
+  /// Crops the working picture to `area` (inside it), as the preview's
+  /// selection asks; a FITS picture stretched again is cropped the same.
+  void CropImage(const wxRect& area);
 
   bool IsImportMode() const { return record->id == 0; }
 
@@ -94,6 +101,9 @@ class ImageImportDialog : public wxDialog {
     wxTextCtrl* pixels = nullptr;
     wxCheckBox* byPercent = nullptr;
     wxTextCtrl* percent = nullptr;
+    /// Import of a FITS picture only: "Automatic, linked", "Automatic, per
+    /// channel", "None" (the order of FitsStretch).
+    wxChoice* stretch = nullptr;
   };
   const Controls& GetControls() const { return controls; }
   SingleThumbnailViewer* GetPreview() const { return preview; }
@@ -119,6 +129,13 @@ class ImageImportDialog : public wxDialog {
   void OnResizeToggled(wxCommandEvent& event);
   void OnByPixels(wxCommandEvent& event);
   void OnByPercent(wxCommandEvent& event);
+  /// Stretches the FITS picture as read again, then repeats the turns,
+  /// mirrors and crops made so far, in their order.
+  void OnStretchChosen(wxCommandEvent& event);
+  /// What the FITS header gives the fields after the form is built: the
+  /// catalogue's object, the constellation at the picture's position and
+  /// the optics when no scope is chosen.
+  void FillFromFitsHeader();
   void OnLimitedText(wxCommandEvent& event);
   /// Leaving the catalogue numbers changed looks them up, filling only
   /// the fields still empty.
@@ -131,9 +148,26 @@ class ImageImportDialog : public wxDialog {
 
   std::string imagePath;
   ImageRecord* record;
+  /// The decode of the picture while the form is built; null otherwise.
+  PendingPicture* pendingPicture = nullptr;
   /// What the camera wrote into the imported file, read once; nothing in
   /// edit mode and for a pasted picture.
   std::optional<CameraData> cameraData;
+  /// The values of the imported FITS file's header; nothing for other
+  /// pictures and in edit mode.
+  std::optional<FitsRecordValues> fitsValues;
+  /// Whether the header may fill the fields: not over a copy of the last
+  /// record, whose values count as the user's.
+  bool fieldsFromHeader = false;
+  /// The FITS picture's values as read, for another stretch; null for
+  /// other pictures.
+  std::shared_ptr<const FitsPicture> fitsOriginal;
+  /// The turns, mirrors and crops made to the picture, in their order.
+  struct PictureEdit {
+    enum Kind { kMirror, kFlip, kRotate, kCrop } kind;
+    wxRect area;  ///< kCrop only
+  };
+  std::vector<PictureEdit> edits;
   SingleThumbnailViewer* preview = nullptr;
   Controls controls;
   wxImage image;

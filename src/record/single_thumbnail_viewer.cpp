@@ -14,7 +14,6 @@
 
 namespace {
 
-
 /// The picture shrunk to width × height by taking the nearest pixel. The
 /// toolkit's Scale does the same, except when the sizes divide exactly: it
 /// then averages every block, a pass over the whole picture (tens of
@@ -144,7 +143,7 @@ void SingleThumbnailViewer::OnLeftUp(wxMouseEvent&) {
       return;
     case CropOutcome::kCrop: {
       wxBusyCursor busy;
-      dialog->ReplaceImage(image->GetSubImage(wxRect(outcome.x, outcome.y, outcome.width, outcome.height)));
+      dialog->CropImage(wxRect(outcome.x, outcome.y, outcome.width, outcome.height));
       return;
     }
   }

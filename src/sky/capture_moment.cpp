@@ -74,6 +74,17 @@ std::time_t LocalMoment(const LocalDateTime& time) {
   return MomentOf(time.date.year, time.date.month, time.date.day, time.hour, time.minute, time.second);
 }
 
+std::optional<LocalDateTime> LocalDateTimeOf(std::time_t moment) {
+  std::tm local{};
+  if (!localtime_r(&moment, &local)) return std::nullopt;
+  LocalDateTime time;
+  time.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  time.hour = local.tm_hour;
+  time.minute = local.tm_min;
+  time.second = local.tm_sec;
+  return time;
+}
+
 std::time_t EndOfDayMoment(const CivilDate& date) { return MomentOf(date.year, date.month, date.day + 1, 0, 0, 0); }
 
 std::time_t SkyMoment(const std::optional<LocalDateTime>& taken, const CivilDate& captureDate) {

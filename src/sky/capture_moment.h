@@ -40,6 +40,10 @@ std::optional<LocalDateTime> ParseExifDateTime(std::string_view text);
 /// The moment a local wall-clock time names, in the process's time zone.
 std::time_t LocalMoment(const LocalDateTime& time);
 
+/// The wall-clock time `moment` shows in the process's time zone; nothing
+/// when the system cannot tell it.
+std::optional<LocalDateTime> LocalDateTimeOf(std::time_t moment);
+
 /// Local midnight at the end of `date`: the middle of the night that began
 /// that evening, the moment used when the file gives no time of its own.
 std::time_t EndOfDayMoment(const CivilDate& date);

@@ -17,7 +17,13 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFormatName = "Skyfolio catalogue export";
-const int kFormatVersion = 1;
+// 2 added the plate solutions (tables plate_solution and field_object) and
+// each image's sourceHash; an export of version 1 has neither and still
+// imports, its images' sourceHash left empty.
+const int kFormatVersion = 2;
+const int kOldestFormatVersion = 1;
+// The tables that only exports of version 2 and later hold.
+const std::size_t kVersion1TableCount = 4;
 const char* const kJsonFileName = "catalogue.json";
 const char* const kCsvFileName = "images.csv";
 const char* const kStagingFolderName = ".skyfolio-export-incomplete";
@@ -56,11 +62,44 @@ int WriteFile(const fs::path& path, const std::string& content, std::string& err
   return 0;
 }
 
+bool HasTable(MYSQL* handle, const std::string& table) {
+  std::string ignored;
+  ResultSet result = DbQueryOn(
+      handle,
+      FormatSql("select count(*) from information_schema.tables where table_schema=database() and table_name='%s'",
+                {table}),
+      ignored);
+  return result.Next() && result.Int(0) > 0;
+}
+
+// The columns of `table` that hold data of their own, in the table's order:
+// a generated column is worked out from the others, so it is neither
+// exported nor written.
+std::vector<std::string> ColumnsOf(MYSQL* handle, const std::string& table, std::string& errorText) {
+  std::vector<std::string> names;
+  ResultSet result = DbQueryOn(handle,
+                               FormatSql("select column_name from information_schema.columns where "
+                                         "table_schema=database() and table_name='%s' and is_generated='NEVER' "
+                                         "order by ordinal_position",
+                                         {table}),
+                               errorText);
+  if (!result) return names;
+  while (result.Next()) names.emplace_back(result.Text(0));
+  return names;
+}
+
 // A table's rows as a JSON array, one row a line; the image table's rows also
 // as CSV lines, and its ids.
 int ExportTable(MYSQL* handle, const std::string& table, std::string& json, std::string* csv, std::vector<int>* ids,
                 long& count, std::string& errorText) {
-  ResultSet rows = DbQueryOn(handle, FormatSql("select * from %s order by id", {SqlFragment(table)}), errorText);
+  const std::vector<std::string> stored = ColumnsOf(handle, table, errorText);
+  std::string columnList;
+  for (const std::string& column : stored) columnList += (columnList.empty() ? "`" : ",`") + column + "`";
+  ResultSet rows;
+  if (!stored.empty()) {
+    rows = DbQueryOn(handle, FormatSql("select %s from %s order by id", {SqlFragment(columnList), SqlFragment(table)}),
+                     errorText);
+  }
   if (!rows) {
     errorText = "Cannot read table " + table + ": " + errorText;
     return 1;
@@ -131,11 +170,18 @@ int Export(MYSQL* handle, const std::string& dataFolder, const fs::path& staging
       "{\n  \"format\": " + JsonQuote(kFormatName) + ",\n  \"formatVersion\": " + std::to_string(kFormatVersion);
   std::string csv = kUtf8ByteOrderMark;
   std::vector<int> imageIds;
-  long* counts[] = {&summary.images, &summary.scopes, &summary.cameras, &summary.settings};
+  long* counts[] = {&summary.images,   &summary.scopes,    &summary.cameras,
+                    &summary.settings, &summary.solutions, &summary.fieldObjects};
   for (std::size_t t = 0; t < TransferTables().size(); ++t) {
     const std::string& table = TransferTables()[t];
     bool isImage = t == 0;
     json += ",\n  " + JsonQuote(table) + ": ";
+    // A catalogue the program has not brought up to date lacks the later
+    // tables: it has no rows for them either.
+    if (t >= kVersion1TableCount && !HasTable(handle, table)) {
+      json += "[]";
+      continue;
+    }
     if (ExportTable(handle, table, json, isImage ? &csv : nullptr, isImage ? &imageIds : nullptr, *counts[t],
                     errorText) != 0) {
       return 1;
@@ -192,7 +238,9 @@ int Export(MYSQL* handle, const std::string& dataFolder, const fs::path& staging
 }  // namespace
 
 const std::vector<std::string>& TransferTables() {
-  static const std::vector<std::string> tables = {"image", "scope", "camera", "settings"};
+  // Rows that refer to an image come after the images.
+  static const std::vector<std::string> tables = {"image",    "scope",          "camera",
+                                                  "settings", "plate_solution", "field_object"};
   return tables;
 }
 
@@ -269,6 +317,15 @@ std::string ExportSummaryText(const ExportSummary& summary, const std::string& o
 
 namespace {
 
+// The export's format version; 0 when it has none a program could read.
+int FormatVersionOf(const JsonValue* version) {
+  if (!version || version->kind != JsonValue::Kind::Number) return 0;
+  for (int known = kOldestFormatVersion; known <= kFormatVersion; ++known) {
+    if (version->text == std::to_string(known)) return known;
+  }
+  return 0;
+}
+
 int ReadExport(const std::string& inFolder, JsonValue& document, std::string& errorText) {
   fs::path jsonPath = fs::path(inFolder) / kJsonFileName;
   std::ifstream in(jsonPath, std::ios::binary);
@@ -289,11 +346,14 @@ int ReadExport(const std::string& inFolder, JsonValue& document, std::string& er
     return 1;
   }
   const JsonValue* version = document.Find("formatVersion");
-  if (!version || version->kind != JsonValue::Kind::Number || version->text != std::to_string(kFormatVersion)) {
+  const int formatVersion = FormatVersionOf(version);
+  if (formatVersion < kOldestFormatVersion || formatVersion > kFormatVersion) {
     errorText = "'" + jsonPath.string() + "' has a format version this program cannot read.";
     return 1;
   }
-  for (const std::string& table : TransferTables()) {
+  const std::size_t tableCount = formatVersion == 1 ? kVersion1TableCount : TransferTables().size();
+  for (std::size_t t = 0; t < tableCount; ++t) {
+    const std::string& table = TransferTables()[t];
     const JsonValue* rows = document.Find(table);
     bool ok = rows && rows->kind == JsonValue::Kind::Array;
     for (std::size_t i = 0; ok && i < rows->items.size(); ++i) ok = rows->items[i].kind == JsonValue::Kind::Object;
@@ -303,15 +363,6 @@ int ReadExport(const std::string& inFolder, JsonValue& document, std::string& er
     }
   }
   return 0;
-}
-
-std::vector<std::string> ColumnsOf(MYSQL* handle, const std::string& table, std::string& errorText) {
-  std::vector<std::string> names;
-  ResultSet result = DbQueryOn(handle, FormatSql("select * from %s limit 0", {SqlFragment(table)}), errorText);
-  if (!result) return names;
-  const MYSQL_FIELD* fields = result.Fields();
-  for (unsigned c = 0; c < result.FieldCount(); ++c) names.emplace_back(fields[c].name, fields[c].name_length);
-  return names;
 }
 
 // One "(...)" of an insert: the row's values in the table's column order.
@@ -382,11 +433,17 @@ int FillTables(MYSQL* handle, const JsonValue& document, ImportSummary& summary,
       hadVersion = true;
     }
   }
-  long* counts[] = {&summary.images, &summary.scopes, &summary.cameras, &summary.settings};
+  long* counts[] = {&summary.images,   &summary.scopes,    &summary.cameras,
+                    &summary.settings, &summary.solutions, &summary.fieldObjects};
   for (std::size_t t = 0; t < TransferTables().size(); ++t) {
     const std::string& table = TransferTables()[t];
+    // An older export has no rows for the later tables; the new catalogue's
+    // stay as they are (empty).
+    const JsonValue* found = document.Find(table);
+    if (t >= kVersion1TableCount && (!found || found->kind != JsonValue::Kind::Array)) continue;
+    if (t >= kVersion1TableCount && found->items.empty() && !HasTable(handle, table)) continue;
     if (DbExecuteOn(handle, FormatSql("delete from %s", {SqlFragment(table)}), errorText) != 0) return 1;
-    const JsonValue& rows = *document.Find(table);
+    const JsonValue& rows = *found;
     if (InsertRows(handle, table, rows, errorText) != 0) return 1;
     *counts[t] = static_cast<long>(rows.items.size());
   }

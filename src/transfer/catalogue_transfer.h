@@ -1,7 +1,9 @@
 #pragma once
 /// Taking a whole catalogue out into open formats and building a new one
 /// from that. An export folder holds:
-///   catalogue.json  every row of tables image, scope, camera and settings,
+///   catalogue.json  every row of tables image, scope, camera, settings,
+///                   plate_solution and field_object (format version 2;
+///                   version 1 had the first four only and still imports),
 ///                   field names as the tables name them, plus the lists
 ///                   "missingPictures" and "picturesWithoutRow"
 ///   images.csv      one line per image, UTF-8 with a byte-order mark, CRLF
@@ -36,6 +38,8 @@ struct ExportSummary {
   long scopes = 0;
   long cameras = 0;
   long settings = 0;
+  long solutions = 0;
+  long fieldObjects = 0;
   long picturesLinked = 0;
   long picturesCopied = 0;
   bool cancelled = false;
@@ -75,6 +79,8 @@ struct ImportSummary {
   long scopes = 0;
   long cameras = 0;
   long settings = 0;
+  long solutions = 0;
+  long fieldObjects = 0;
   long pictures = 0;
 };
 

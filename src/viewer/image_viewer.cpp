@@ -5,10 +5,13 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "app/skyfolio_app.h"
 #include "controls/form_helpers.h"
 #include "db/equipment_store.h"
+#include "solve/solution_store.h"
 
 namespace {
 
@@ -63,6 +66,8 @@ void ImageViewer::SetImage(const wxImage* newImage) {
 
 void ImageViewer::UpdateStatusText() {
   statusText.clear();
+  solution.reset();
+  fieldObjects.reset();
   if (!record) return;
   std::string scale;
   if (record->focalLength > 0 && !record->camera.empty()) {
@@ -70,7 +75,60 @@ void ImageViewer::UpdateStatusText() {
     camera.description = record->camera.str();
     if (CameraSelect(camera) == 0) scale = ImageScaleText(record->focalLength, record->fRatio, camera.pixelSize);
   }
+  PlateSolution solved;
+  if (record->id != 0 && SolutionSelect(record->id, solved) == 0) {
+    scale = WithMeasuredScale(scale, solved.arcsecPerPixel);
+    solution = std::move(solved);
+  }
   statusText = StatusBandText(record->keywords.str(), scale);
+}
+
+const std::vector<FieldObject>& ImageViewer::OverlayObjects() {
+  if (!fieldObjects) {
+    fieldObjects.emplace();
+    if (solution) *fieldObjects = ObjectsInField(solution->wcs, wxGetApp().SkyObjects().Objects());
+  }
+  return *fieldObjects;
+}
+
+void ImageViewer::DrawOverlay(wxDC& dc) {
+  if (!overlay || !solution || !image || !image->IsOk()) return;
+  // Picture pixel (FITS, centre of the first at 1) to window position.
+  auto screen = [this](double x, double y) {
+    return wxPoint(static_cast<int>(std::lround(panX + (x - 0.5) * zoom)),
+                   static_cast<int>(std::lround(panY + (y - 0.5) * zoom)));
+  };
+  const wxColour colour(120, 200, 255);
+  dc.SetPen(wxPen(colour, 1));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  dc.SetTextForeground(colour);
+  for (const FieldObject& field : OverlayObjects()) {
+    const std::vector<std::pair<double, double>> outline = ObjectOutline(solution->wcs, *field.object);
+    const wxPoint centre = screen(field.x, field.y);
+    if (outline.empty()) {
+      dc.DrawCircle(centre, 6);
+    } else {
+      std::vector<wxPoint> points;
+      for (const auto& [x, y] : outline) points.push_back(screen(x, y));
+      dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+    }
+    dc.DrawText(wxString::FromUTF8(OverlayLabel(*field.object)), centre.x + 8, centre.y + 8);
+  }
+  // The compass in the lower left corner, clear of the band.
+  const Compass compass = CompassOf(solution->wcs);
+  const int length = 40;
+  const wxPoint origin(20 + length, GetClientSize().GetHeight() - BandHeight() - 20 - length);
+  dc.SetPen(wxPen(*wxWHITE, 2));
+  dc.SetTextForeground(*wxWHITE);
+  for (const auto& [dx, dy, label] :
+       {std::tuple{compass.northX, compass.northY, "N"}, std::tuple{compass.eastX, compass.eastY, "E"}}) {
+    const wxPoint tip(origin.x + static_cast<int>(std::lround(dx * length)),
+                      origin.y + static_cast<int>(std::lround(dy * length)));
+    dc.DrawLine(origin, tip);
+    dc.DrawText(label, tip.x + static_cast<int>(std::lround(dx * 8)) - 4,
+                tip.y + static_cast<int>(std::lround(dy * 8)) - 7);
+  }
 }
 
 void ImageViewer::OnPaint(wxPaintEvent&) {
@@ -86,6 +144,7 @@ void ImageViewer::Draw(wxDC& dc) {
   dc.SetPen(*wxBLACK_PEN);
   dc.DrawRectangle(0, 0, client.width, client.height);
   DrawPicture(dc, client);
+  DrawOverlay(dc);
   DrawBands(dc, client);
 }
 

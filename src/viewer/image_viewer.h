@@ -6,9 +6,13 @@
 #include <wx/image.h>
 #include <wx/scrolwin.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "db/image_record.h"
+#include "solve/field_objects.h"
+#include "solve/plate_solver.h"
 #include "viewer/viewer_rules.h"
 
 /// Receives what the canvas does not handle itself: the keyboard commands
@@ -54,6 +58,13 @@ class ImageViewer : public wxScrolledWindow {
 
   /// The left text of the status band.
   const std::string& StatusText() const { return statusText; }
+  /// Whether the objects of a solved picture's field and a north/east
+  /// compass are drawn over it (key "O").
+  bool Overlay() const { return overlay; }
+  void SetOverlay(bool show) { overlay = show; }
+  /// The solved picture's objects the overlay draws; empty when the picture
+  /// has no solution.
+  const std::vector<FieldObject>& OverlayObjects();
 
   /// Draws the whole canvas into `dc`, as a paint does.
   void Draw(wxDC& dc);
@@ -61,6 +72,7 @@ class ImageViewer : public wxScrolledWindow {
  private:
   void DrawPicture(wxDC& dc, PixelSize client);
   void DrawBands(wxDC& dc, PixelSize client);
+  void DrawOverlay(wxDC& dc);
   void UpdateStatusText();
 
   void OnPaint(wxPaintEvent& event);
@@ -83,6 +95,11 @@ class ImageViewer : public wxScrolledWindow {
   bool paused = false;
   std::string statusText;
   ViewerCommandSink* sink = nullptr;
+  bool overlay = false;
+  // The record's plate solution, and the objects in its field once the
+  // overlay has asked for them.
+  std::optional<PlateSolution> solution;
+  std::optional<std::vector<FieldObject>> fieldObjects;
 
   // The picture as last drawn, scaled: below 100 % the whole picture at
   // `viewZoom`, otherwise only `viewPart`. Painting blits from it, so the

@@ -167,6 +167,9 @@ void ImageViewerDialog::ViewerKeyCommand(ViewerKey key) {
     case ViewerKey::ZoomOut:
       canvas->SetZoom(ZoomStep(canvas->Zoom(), -1));
       break;
+    case ViewerKey::ToggleOverlay:
+      canvas->SetOverlay(!canvas->Overlay());
+      break;
     case ViewerKey::Other:
       // The canvas passes other keys on without calling here.
       return;

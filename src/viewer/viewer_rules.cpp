@@ -62,6 +62,8 @@ ViewerKey ClassifyViewerKey(int unicodeKey, int keyCode) {
   if (unicodeKey == ' ' || keyCode == WXK_SPACE) return ViewerKey::TogglePause;
   if (unicodeKey == '+' || keyCode == WXK_NUMPAD_ADD || keyCode == WXK_ADD) return ViewerKey::ZoomIn;
   if (unicodeKey == '-' || keyCode == WXK_NUMPAD_SUBTRACT || keyCode == WXK_SUBTRACT) return ViewerKey::ZoomOut;
+  // The objects of a solved picture's field, over the picture.
+  if (unicodeKey == 'o' || unicodeKey == 'O') return ViewerKey::ToggleOverlay;
   return ViewerKey::Other;
 }
 
@@ -123,6 +125,12 @@ std::string ImageScaleText(int focalLength, float fRatio, float pixelSize) {
   float arcSecondsPerPixel = pixelSize * 206.0f / static_cast<float>(focalLength);
   return std::to_string(focalLength) + " mm - f" + FormatDecimal1(fRatio) + " - " + FormatDecimal2(arcSecondsPerPixel) +
          " arc-sec/pixel";
+}
+
+std::string WithMeasuredScale(const std::string& scaleText, double measured) {
+  if (!(measured > 0)) return scaleText;
+  if (scaleText.empty()) return "measured " + FormatDecimal2(measured) + " arc-sec/pixel";
+  return scaleText + ", measured " + FormatDecimal2(measured);
 }
 
 std::string StatusBandText(std::string_view keywords, std::string_view scaleText) {

@@ -30,7 +30,7 @@ std::string ZoomText(float zoom);
 int WheelZoomDirection(int rotation, bool horizontalAxis);
 
 /// What a typed character does in the viewer.
-enum class ViewerKey { TogglePause, ZoomIn, ZoomOut, Other };
+enum class ViewerKey { TogglePause, ZoomIn, ZoomOut, ToggleOverlay, Other };
 
 /// `unicodeKey` and `keyCode` as a key event reports them; the keypad's
 /// plus and minus count as "+" and "-".
@@ -106,6 +106,12 @@ bool ShrinksByAveraging(float zoom);
 /// single precision; empty when the focal length or the pixel size is not
 /// positive. Decimals use a point in every locale.
 std::string ImageScaleText(int focalLength, float fRatio, float pixelSize);
+
+/// The scale text with the scale a plate solution measured beside it:
+/// "1000 mm - f6.7 - 0.77 arc-sec/pixel, measured 0.79"; without a computed
+/// scale, "measured 0.79 arc-sec/pixel"; unchanged when nothing was measured
+/// (`measured` not positive).
+std::string WithMeasuredScale(const std::string& scaleText, double measured);
 
 /// The left text of the status band: "keywords | " when there are keywords,
 /// then the scale text.

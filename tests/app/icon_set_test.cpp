@@ -64,4 +64,14 @@ TEST(IconSet, TransformPicturesReadOnLightAndDarkGrounds) {
   }
 }
 
+// The Gallery button sits beside the text buttons on the dark button row.
+TEST(IconSet, GalleryPictureReadsOnTheWindowGrey) {
+  IconSet icons;
+  ASSERT_EQ(icons.Load(SKYFOLIO_RESOURCE_DIR), 0);
+  const wxImage image = icons.gallery.ConvertToImage();
+  EXPECT_EQ(image.GetSize(), icons.plus.GetSize());
+  EXPECT_GE(ShareStandingOut(image, 80), 0.15);
+  EXPECT_GE(OwnContrast(image), 180);
+}
+
 }  // namespace

@@ -19,13 +19,16 @@ namespace {
 TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
+  // This release's own version, also written with a trailing zero.
+  const std::string current = kApplicationVersion;
+  const std::string currentWithZero = current + "0";
   struct Case {
     std::string stored;
     const char* message;  // empty: no box
   } cases[] = {
-      {kApplicationVersion, ""},
-      {std::string(kApplicationVersion) + "0", ""},  // the same number
-      {"9.9", "You need to update the application.\nYou should be running version 9.9!"},
+      {current.c_str(), ""},
+      {currentWithZero.c_str(), ""},
+      {"9.1", "You need to update the application.\nYou should be running version 9.1!"},
       {"0.9", "You need to update the application.\nYou should be running version 0.9!"},
   };
   for (const Case& c : cases) {
@@ -76,12 +79,13 @@ TEST(VersionCheck, AnUpdateOnAnotherWorkstationIsWaitedFor) {
   EXPECT_EQ(QueryValue("select count(*) from settings where name='updated'"), "0");
 
   // The other workstation's update ends.
-  ASSERT_EQ(DbExecuteOn(other, "update settings set value='1.1' where name='Version'", errorText), 0) << errorText;
+  // It was a newer release than this one.
+  ASSERT_EQ(DbExecuteOn(other, "update settings set value='9.1' where name='Version'", errorText), 0) << errorText;
   ASSERT_EQ(DbExecuteOn(other, "select release_lock('skyfolio-update')", errorText), 0) << errorText;
   box = ShownBox();
   wxTEST_DIALOG(started = UpdateCatalogueAtStart(script, 1), RecordMessageBox(&box));
   EXPECT_TRUE(started);
-  EXPECT_EQ(box.message, "You need to update the application.\nYou should be running version 1.1!");
+  EXPECT_EQ(box.message, "You need to update the application.\nYou should be running version 9.1!");
   EXPECT_EQ(QueryValue("select count(*) from settings where name='updated'"), "0");
   // Released again, or the next workstation would wait for nothing.
   ResultSet free = DbQueryOn(other, "select is_free_lock('skyfolio-update')", errorText);

@@ -19,8 +19,14 @@ TEST(FileNameRules, PictureExtensions) {
       {"photo.pngx", true},
       {"/home/sky/M 31/stack.v2.JPG", true},
       {"C:\\Pictures\\ngc7000.bmp", true},
+      {"M42_master.fits", true},
+      {"light.FIT", true},
+      {"dark.fts", true},
+      {"stack.fits.fz", true},
+      {"m42.fits[1]", true},
       {"notes.txt", false},
       {"archive.tar.gz", false},
+      {"stack.fits.gz", false},
       {"photo.", false},
       {"/data/m31.v2/notes", false},  // a dot in a folder name makes the rest the extension
       {"gifted", true},               // without a dot the whole path counts

@@ -26,6 +26,8 @@ TEST(FormatSql, DecimalsTakeTheDigitsThePatternAsksFor) {
   EXPECT_EQ(FormatSql("update camera set pixelSize=%.2f,width=%.1f where id=%d;", {3.76f, 23.46f, 7}),
             "update camera set pixelSize=3.76,width=23.5 where id=7;");
   EXPECT_EQ(FormatSql("select %.2f;", {2.0}), "select 2.00;");
+  // Sky positions keep milli-arc-seconds.
+  EXPECT_EQ(FormatSql("select %.6f,%.6f;", {83.8221234567, -5.391}), "select 83.822123,-5.391000;");
 }
 
 TEST(FormatSql, LargeDecimalsAreWrittenInFull) {

@@ -288,23 +288,12 @@ std::string TableLayout(const char* table) {
   return result.Next() ? std::string(result.Text(1)) : "<none>";
 }
 
-std::string UpdateLine() { return std::string("Updating from version 1.0 to ") + kApplicationVersion; }
-
-// A new catalogue is made with the tables this release expects, recorded
-// as 1.0: the shipped blocks only record the program's version on it.
-TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToTheProgramsVersion) {
-  const std::string tables = QueryValue(
-      "select group_concat(table_name order by table_name) from information_schema.tables where table_schema='db'");
-  const std::string layout = TableLayout("image");
-  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-  EXPECT_EQ(log, std::vector<std::string>{UpdateLine()});
-  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
-  EXPECT_EQ(QueryValue("select group_concat(table_name order by table_name) from information_schema.tables where "
-                       "table_schema='db'"),
-            tables);
-  EXPECT_EQ(TableLayout("image"), layout);
-  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-  EXPECT_EQ(log, std::vector<std::string>{});
+// Whether `log` ends with the line of a block that brings a catalogue to
+// this release: one line for each block run, the last naming this release.
+bool EndsAtThisRelease(const std::vector<std::string>& log) {
+  const std::string end = std::string(" to ") + kApplicationVersion;
+  return !log.empty() && log.back().rfind("Updating from version ", 0) == 0 && log.back().size() > end.size() &&
+         log.back().compare(log.back().size() - end.size(), end.size(), end) == 0;
 }
 
 // A catalogue of release 1.0 gets the columns the main list sorts by, with
@@ -313,9 +302,12 @@ TEST_F(UpdateScript, ShippedScriptUpdatesACatalogueOfTheFirstRelease) {
   ASSERT_EQ(DbExecute("insert into image(id, name, catalogNumbers, type, favorite) values (1, 'beta', '', 'b', 'N'), "
                       "(2, 'Crab', 'M 1', 'B', 'Y'), (3, 'alpha', null, null, 'y')"),
             0);
+  // The layout this release makes a new catalogue with.
   const std::string layout = TableLayout("image");
-  // The layout of 1.0: none of the list's columns, none of their indexes.
-  ASSERT_EQ(DbExecute("alter table image drop index image_captureDateDown, drop index image_listFavorite, drop index "
+  // The layout of 1.0: no source hash, none of the list's columns, none of
+  // their indexes.
+  ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash, drop index "
+                      "image_captureDateDown, drop index image_listFavorite, drop index "
                       "image_listFavoriteDown, drop index image_listType, drop index image_listTypeDown, drop index "
                       "image_listName, drop index image_listNameDown, drop index image_listConstellation, drop index "
                       "image_listConstellationDown, drop index image_listKeywords, drop index image_listKeywordsDown, "
@@ -329,13 +321,56 @@ TEST_F(UpdateScript, ShippedScriptUpdatesACatalogueOfTheFirstRelease) {
                        "table_name='image' and column_name like 'list%'"),
             "0");
   EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-  EXPECT_EQ(log, std::vector<std::string>{UpdateLine()});
+  EXPECT_TRUE(EndsAtThisRelease(log)) << (log.empty() ? "no log" : log.back());
   EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
   EXPECT_EQ(TableLayout("image"), layout);
   EXPECT_EQ(QueryValue("select group_concat(id order by listName, id) from image"), "2,3,1");
   EXPECT_EQ(QueryValue("select group_concat(id order by listType desc, id) from image"), "1,2,3");
   EXPECT_EQ(QueryValue("select group_concat(id order by listFavorite desc, id) from image"), "2,1,3");
   EXPECT_EQ(QueryValue("select listName from image where id=2"), "M 1 - Crab");
+}
+
+// A new catalogue is made with the image table this release expects: the
+// blocks leave its layout as it is.
+TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToThisRelease) {
+  const std::string layout = TableLayout("image");
+  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+  EXPECT_TRUE(EndsAtThisRelease(log)) << (log.empty() ? "no log" : log.back());
+  EXPECT_EQ(TableLayout("image"), layout);
+  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
+  std::string warning;
+  EXPECT_FALSE(DatabaseVersionWarning(warning)) << warning;
+  const std::string tables = QueryValue(
+      "select group_concat(table_name order by table_name) from information_schema.tables where table_schema='db'");
+  const std::string settings = QueryValue("select count(*) from settings");
+  // Once recorded, nothing runs again.
+  log.clear();
+  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+  EXPECT_EQ(log, std::vector<std::string>{});
+  EXPECT_EQ(QueryValue("select group_concat(table_name order by table_name) from information_schema.tables where "
+                       "table_schema='db'"),
+            tables);
+  EXPECT_EQ(QueryValue("select count(*) from settings"), settings);
+}
+
+TEST_F(UpdateScript, ShippedScriptBringsOldAndNewCataloguesToThisRelease) {
+  const std::string hashColumn =
+      "select count(*) from information_schema.columns where table_schema='db' and table_name='image' and "
+      "column_name='sourceHash'";
+  // A catalogue of release 1.0 lacks the source hashes; one made from this
+  // release's schema has them but still says 1.0.
+  for (bool old : {true, false}) {
+    SCOPED_TRACE(old ? "old catalogue" : "new catalogue");
+    if (old) ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash"), 0);
+    SetDatabaseVersion("1.0");
+    EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+    EXPECT_TRUE(EndsAtThisRelease(log)) << (log.empty() ? "no log" : log.back());
+    EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
+    EXPECT_EQ(QueryValue(hashColumn), "1");
+    std::string message;
+    EXPECT_FALSE(DatabaseVersionWarning(message)) << message;
+    log.clear();
+  }
 }
 
 TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
@@ -356,17 +391,17 @@ TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
   EXPECT_EQ(log, std::vector<std::string>{});
 }
 
-// The program's version with a trailing zero: the same number.
-const std::string kSameVersionOtherwise = std::string(kApplicationVersion) + "0";
-
 TEST_F(UpdateScript, VersionWarning) {
+  // This release's own version, also written with a trailing zero.
+  const std::string current = kApplicationVersion;
+  const std::string currentWithZero = current + "0";
   struct Case {
     const char* stored;  // nullptr: no "Version" row
     bool warns;
     const char* message;
   } cases[] = {
-      {kApplicationVersion, false, ""},
-      {kSameVersionOtherwise.c_str(), false, ""},
+      {current.c_str(), false, ""},
+      {currentWithZero.c_str(), false, ""},
       {"9.1", true, "You need to update the application.\nYou should be running version 9.1!"},
       {"0.9", true, "You need to update the application.\nYou should be running version 0.9!"},
       {"2.0 beta", true, "You need to update the application.\nYou should be running version 2.0!"},
@@ -386,11 +421,11 @@ TEST_F(UpdateScript, MessagesUseADecimalPointInAGermanLocale) {
     ScopedLocale german("de_DE.UTF-8");
     if (!german.IsActive()) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     EXPECT_EQ(Run("# VERSION 1.1\n# END\n"), 0);
-    SetDatabaseVersion("1.2");
+    SetDatabaseVersion("9.2");
     DatabaseVersionWarning(message);
   }
   EXPECT_EQ(log, std::vector<std::string>{"Updating from version 1.0 to 1.1"});
-  EXPECT_EQ(message, "You need to update the application.\nYou should be running version 1.2!");
+  EXPECT_EQ(message, "You need to update the application.\nYou should be running version 9.2!");
 }
 
 }  // namespace

@@ -19,36 +19,16 @@ StartMain run
 window=$MAIN_WINDOW
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-# Into the list, then Tab to the Add button, pressed with SHIFT held.
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 || Fail "cannot click into the list"
-sleep 0.5
-xdotool key --clearmodifiers Tab || Fail "cannot move to the Add button"
-sleep 0.3
-# A button fires as its key comes up: SHIFT goes down in between.
-xdotool keydown space keydown shift keyup space keyup shift || Fail "cannot press Add"
-chooser=$(WaitForWindow "$STARTED_PID" '^Choose an image to import$' 30)
-Note "file dialog $chooser is up"
-xdotool windowfocus --sync "$chooser" 2> /dev/null || true
-xdotool key --clearmodifiers ctrl+l
-sleep 0.5
-xdotool type --delay 20 "$WORK/new picture.png"
-sleep 0.3
-xdotool key --clearmodifiers Return
-record=$(WaitForWindow "$STARTED_PID" '^Import new image$' 30)
-Note "record dialog $record is up"
-AnswerWithReturn "$STARTED_PID" "$record"
-
+ImportThroughAdd "$WORK/new picture.png" shift
 picture="$DATA/Images/00002.png"
-deadline=$((SECONDS + 30))
-until [ -f "$picture" ]; do
-  [ "$SECONDS" -le "$deadline" ] || Fail "no picture at $picture after the import"
-  sleep 0.2
-done
+WaitForFile "$picture" "picture after the import"
 CloseMain run
 ExpectEqual "$(Probe "select concat(id,'|',type,'|',name,'|',keywords) from image where id<>1")" \
   "2|Dark Nebula|Horsehead|narrowband" "the imported row (the last record's values)"
 ExpectEqual "$(identify -format '%m %wx%h' "$picture")" "PNG 64x48" "the stored picture"
-ExpectEqual "$(find "$DATA/Images" -type f | wc -l)" 1 "files in the Images folder"
+ExpectEqual "$(find "$DATA/Images" -maxdepth 1 -type f | wc -l)" 1 "files in the Images folder"
+thumbnail="$DATA/Images/.thumbnails/00002.jpg"
+ExpectEqual "$(identify -format '%m %wx%h' "$thumbnail")" "JPEG 64x48" "the picture's thumbnail"
 
 # Next start: the new row is the last of the list. End selects it, Delete
 # asks, Return says Yes.
@@ -72,4 +52,5 @@ while [ -e "$picture" ]; do
 done
 CloseMain run2
 ExpectEqual "$(Probe "select group_concat(id) from image")" 1 "the rows left"
+[ ! -e "$thumbnail" ] || Fail "the thumbnail is still there after the delete"
 Note "passed"

@@ -14,8 +14,14 @@ set -euo pipefail
 
 E2E_STARTED=()
 
-# The main window's title, as a WaitForWindow pattern (set with the version).
-kMainTitle=
+# The program's version, as the source gives it, and as a pattern.
+kVersion=$(sed -n 's/.*kApplicationVersion = "\(.*\)";.*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../src/base/version.h")
+readonly kVersion
+readonly kVersionPattern=${kVersion//./\\.}
+# The version line the log begins each start with.
+readonly kStartLine="Skyfolio version $kVersion starting..."
+# The main window's title, as a WaitForWindow pattern.
+readonly kMainTitle="^Skyfolio - version $kVersionPattern\$"
 
 Fail() {
   echo "FAIL: $*" >&2
@@ -37,13 +43,11 @@ ParseArguments() {
       closer=*) CLOSER=${argument#*=} ;;
       spy=*) SPY=${argument#*=} ;;
       driver=*) DRIVER=${argument#*=} ;;
+      fits_maker=*) FITS_MAKER=${argument#*=} ;;
       server_folder=*) SERVER_FOLDER=${argument#*=} ;;
-      version=*) VERSION=${argument#*=} ;;
       *) Fail "unknown argument: $argument" ;;
     esac
   done
-  [ -n "${VERSION:-}" ] || Fail "no version= argument"
-  kMainTitle="^Skyfolio - version ${VERSION//./\\.}\$"
   [ -x "$PROBE" ] || Fail "no probe at $PROBE"
   [ -d "$TEMPLATE/db" ] || Fail "no template catalogue at $TEMPLATE"
 }
@@ -95,6 +99,11 @@ MakeWorkingFolder() {
   cp "$UPDATE_SCRIPT" "$WORK/SkyfolioUpdate.sql"
   DATA="$WORK/data"
   CopyTemplate "$DATA"
+  # The program's start-up turns on solving after import in a catalogue
+  # without the setting: each picture a scenario imports would start a
+  # solve-field run nobody asked for.
+  Probe "insert into settings(name,value) values ('settings_solveAfterImport','false')" > /dev/null
+  rm -f "$DATA/Skyfolio.lock"  # the probe's, as the template's
   WriteIni "$DATA"
   if [ -n "${SPY:-}" ]; then
     # LD_PRELOAD splits its list at blanks and colons.
@@ -249,6 +258,44 @@ StartMain() {
 
 # CloseMain TAG: closes the main window of the run started last and expects
 # the process to end with status 0.
+# ImportThroughAdd FILE [shift]: from the main window (its geometry in X, Y,
+# WIDTH and HEIGHT), into the list, Tab to the Add button and press it (with
+# SHIFT for "shift", so the record dialog starts from the last record), FILE
+# typed into the file dialog, then Ok in the record dialog.
+ImportThroughAdd() {
+  local file=$1 how=${2:-} chooser record
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 || Fail "cannot click into the list"
+  sleep 0.5
+  xdotool key --clearmodifiers Tab || Fail "cannot move to the Add button"
+  sleep 0.3
+  if [ "$how" = shift ]; then
+    # A button fires as its key comes up: SHIFT goes down in between.
+    xdotool keydown space keydown shift keyup space keyup shift || Fail "cannot press Add"
+  else
+    xdotool key --clearmodifiers space || Fail "cannot press Add"
+  fi
+  chooser=$(WaitForWindow "$STARTED_PID" '^Choose an image to import$' 30)
+  Note "file dialog $chooser is up"
+  xdotool windowfocus --sync "$chooser" 2> /dev/null || true
+  xdotool key --clearmodifiers ctrl+l
+  sleep 0.5
+  xdotool type --delay 20 "$file"
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  record=$(WaitForWindow "$STARTED_PID" '^Import new image$' 30)
+  Note "record dialog $record is up"
+  AnswerWithReturn "$STARTED_PID" "$record"
+}
+
+# WaitForFile PATH WHAT: until PATH exists, 30 seconds at most.
+WaitForFile() {
+  local path=$1 what=$2 deadline=$((SECONDS + 30))
+  until [ -f "$path" ]; do
+    [ "$SECONDS" -le "$deadline" ] || Fail "no $what at $path"
+    sleep 0.2
+  done
+}
+
 CloseMain() {
   CloseWindow "$MAIN_WINDOW"
   WaitForExit "$STARTED_PID" 60

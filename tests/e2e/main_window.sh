@@ -58,7 +58,7 @@ ExpectEqual "$(Probe "select value from settings where name='filter_favorite'")"
 
 ExpectEqual "$(Probe "select count(*) from image")" 3 "images after two runs"
 LogMessages > "$WORK/log-messages.txt"
-ExpectEqual "$(grep -cxF "Skyfolio version $VERSION starting..." "$WORK/log-messages.txt")" 2 "version lines in the log"
+ExpectEqual "$(grep -c "^Skyfolio version $kVersionPattern starting\\.\\.\\.\$" "$WORK/log-messages.txt")" 2 "version lines in the log"
 for run in 1 2; do
   ExpectNoMessageBox "run$run"
 done

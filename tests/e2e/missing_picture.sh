@@ -14,10 +14,10 @@ FolderFingerprint "$DATA" > "$WORK/before.txt"
 ExpectStartUpFailure run "Unable to load the symbology set!"
 
 LogMessages > "$WORK/log-messages.txt"
-ExpectLine "$WORK/log-messages.txt" "Skyfolio version $VERSION starting..."
+ExpectLine "$WORK/log-messages.txt" "$kStartLine"
 ExpectLine "$WORK/log-messages.txt" "Data folder is '$DATA'."
 # Nothing after the folder lines: the database was never started.
-unexpected=$(grep -vxF -e "Skyfolio version $VERSION starting..." -e "Data folder is '$DATA'." "$WORK/log-messages.txt" |
+unexpected=$(grep -vxF -e "$kStartLine" -e "Data folder is '$DATA'." "$WORK/log-messages.txt" |
   grep -v "^Application folder is '.*'\.$" || true)
 [ -z "$unexpected" ] || Fail "the log holds more than the start lines: $unexpected"
 

@@ -41,12 +41,15 @@ Admin -e "update $database.settings set value='0' where name='settings_slideShow
 # committed. Neither may be moved or removed by a program starting now.
 mkdir "$pictures/Images"
 touch "$pictures/Images/.00001.png.partial-Ab12Cd" "$pictures/Images/00002.png"
-before=$(FolderFingerprint "$pictures")
+# The thumbnail pass may write into the shared thumbnail folder meanwhile:
+# that folder is the program's own, the pictures are what must stay.
+PicturesFingerprint() { FolderFingerprint "$pictures" | grep -v '/Images/\.thumbnails'; }
+before=$(PicturesFingerprint)
 
 Note "start on the server"
 StartAndClose run1
 ExpectNoMessageBox run1
-ExpectEqual "$(FolderFingerprint "$pictures")" "$before" \
+ExpectEqual "$(PicturesFingerprint)" "$before" \
   "the shared Images folder after a start, another workstation's import untouched"
 rm -r "$pictures/Images"
 LogMessages > "$WORK/log-messages.txt"

@@ -26,12 +26,12 @@ for run in 1 2; do
   fi
 
   LogMessages > "$WORK/log-messages.txt"
-  ExpectLine "$WORK/log-messages.txt" "Skyfolio version $VERSION starting..."
+  ExpectLine "$WORK/log-messages.txt" "$kStartLine"
   ExpectLine "$WORK/log-messages.txt" "Application folder is '$applicationFolder'."
   ExpectLine "$WORK/log-messages.txt" "Data folder is '$DATA'."
-  ExpectEqual "$(grep -cxF "Skyfolio version $VERSION starting..." "$WORK/log-messages.txt")" "$run" \
+  ExpectEqual "$(grep -c "^Skyfolio version $kVersionPattern starting\\.\\.\\.\$" "$WORK/log-messages.txt")" "$run" \
     "version lines in the log after start $run"
-  head -n 1 "$WORK/log-messages.txt" | grep -qxF "Skyfolio version $VERSION starting..." ||
+  head -n 1 "$WORK/log-messages.txt" | grep -qxF "$kStartLine" ||
     Fail "the log does not begin with the version line"
 
   [ ! -e "$DATA/Skyfolio.lock" ] || flock -n "$DATA/Skyfolio.lock" true ||

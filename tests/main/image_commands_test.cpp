@@ -4,6 +4,7 @@
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/skyfolio_app.h"
+#include "archive/content_hash.h"
 #include "base/folders.h"
 #include "base/ini_file.h"
 #include "base/version.h"
@@ -27,8 +29,10 @@
 #include "support/scoped_state.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
+#include "support/test_fits.h"
 #include "support/test_pictures.h"
 #include "support/thread_refusal.h"
+#include "thumbs/thumbnail_maker.h"
 #include "viewer/image_viewer_dialog.h"
 
 namespace fs = std::filesystem;
@@ -171,7 +175,32 @@ TEST_F(ImageCommands, AddStoresTheRowAndItsPictureAndShowsIt) {
   ASSERT_TRUE(LoadPictureQuietly(PictureOf(id), stored, reason)) << reason;
   EXPECT_EQ(stored.GetWidth(), 64);
   EXPECT_EQ(stored.GetHeight(), 48);
-  EXPECT_EQ(FilesIn(Images()).size(), 1u);  // no temporary file left beside it
+  // No temporary file left beside it; the thumbnail has a folder of its own.
+  std::vector<std::string> files = FilesIn(Images());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{".thumbnails", ImageFileName(id)}));
+  // The source file is known again by its bytes, for a later folder import.
+  EXPECT_EQ(QueryValue("select sourceHash from image where id=" + std::to_string(id)), FileSha256(Picture(), reason));
+}
+
+TEST_F(ImageCommands, AnImportMakesTheThumbnailAndADeleteRemovesIt) {
+  OpenFrame();
+  bool imported = false;
+  wxTEST_DIALOG(imported = frame->ImportImageFile(Picture(), false), AnswerRecordDialog(wxID_OK));
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(ListedIds().size(), 1u);
+  const int id = ListedIds()[0];
+  const std::string thumbnail = ThumbnailFilePath(catalogue.DataFolder(), id);
+  wxImage read;
+  ASSERT_EQ(ReadThumbnail(thumbnail, read), ThumbnailRead::kRead);
+  EXPECT_EQ(SizeOf(read), (PixelSize{64, 48}));  // smaller than 320: kept as it is
+  EXPECT_EQ(FilesIn(Images() / ".thumbnails"), std::vector<std::string>{ThumbnailFileName(id)});
+
+  Select(0);
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_DELETE_IMAGE),
+                ExpectQuestion("Are you sure you want to delete this image?", wxID_YES));
+  EXPECT_FALSE(fs::exists(PictureOf(id)));
+  EXPECT_FALSE(fs::exists(thumbnail));
 }
 
 TEST_F(ImageCommands, ALargePictureIsSavedOffTheWindowThreadAndStoredWhole) {
@@ -256,6 +285,91 @@ TEST_F(ImageCommands, TheFileDialogOpensInTheFolderOfTheLastImport) {
   wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFile(&openedIn, Picture()),
                 AnswerRecordDialog(wxID_CANCEL));
   EXPECT_EQ(openedIn, homePictures);
+}
+
+/// Answers the file dialog with `path` and notes its choice of files.
+class ChooseFileNotingWildcard : public wxExpectModalBase<wxFileDialog, ChooseFileNotingWildcard> {
+ public:
+  ChooseFileNotingWildcard(std::string* wildcard, std::string path) : wildcard(wildcard), path(std::move(path)) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override {
+    *wildcard = dialog->GetWildcard().utf8_string();
+    dialog->SetPath(wxString::FromUTF8(path));
+    return wxID_OK;
+  }
+
+ private:
+  std::string* wildcard;
+  std::string path;
+};
+
+TEST_F(ImageCommands, AFitsPictureIsChosenOrDroppedAndStoredAsAStretchedPng) {
+  TestFits fits;
+  fits.width = 48;
+  fits.height = 32;
+  fits.values = GradientValues(48, 32, 1, 500, 900);
+  fits.texts = {{"OBJECT", "NGC 7000"}, {"DATE-OBS", "2024-08-01T22:00:00"}};
+  fits.numbers = {{"EXPTIME", 120}};
+  const std::string path = pictures.Join("North America [Ha].fits");
+  std::string error;
+  ASSERT_TRUE(WriteTestFits(path, fits, error)) << error;
+  OpenFrame();
+
+  std::string wildcard;
+  wxTEST_DIALOG(PressButton(frame, MainFrame::ID_ADD_IMAGE), ChooseFileNotingWildcard(&wildcard, path),
+                AnswerRecordDialog(wxID_OK));
+  EXPECT_EQ(wildcard,
+            "Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.fits;*.fit;*.fts;*.fz)"
+            "|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.fits;*.fit;*.fts;*.fz|All files (*.*)|*.*");
+  ASSERT_EQ(ListedIds().size(), 1u);
+
+  auto drop = [&] {
+    Drop(frame, {path});
+    Pump(200);
+  };
+  wxTEST_DIALOG(drop(), AnswerRecordDialog(wxID_OK));
+  ASSERT_EQ(ListedIds().size(), 2u);
+  for (int id : ListedIds()) {
+    wxImage stored;
+    std::string reason;
+    ASSERT_TRUE(LoadPictureQuietly(PictureOf(id), stored, reason)) << reason;
+    EXPECT_EQ(stored.GetSize(), wxSize(48, 32));
+    // Stretched: the linear values would be all but black.
+    EXPECT_GT(stored.GetRed(24, 16), 40);
+    EXPECT_EQ(ReadWholeFile(PictureOf(id)).substr(1, 3), "PNG");
+  }
+  EXPECT_EQ(QueryValue("select catalogNumbers from image order by id limit 1"), "NGC 7000");
+  EXPECT_EQ(QueryValue("select exposure from image order by id limit 1"), "Exp 120.0 sec");
+
+  // SHIFT copies the last record; the header gives only the date then.
+  ASSERT_EQ(DbExecute("update image set name = 'My America', catalogNumbers = ''"), 0);
+  shiftHeld = true;
+  wxTEST_DIALOG(drop(), AnswerRecordDialog(wxID_OK, [](ImageImportDialog* dialog) {
+                  EXPECT_EQ(dialog->GetControls().name->wxTextCtrl::GetValue(), "My America");
+                  EXPECT_EQ(dialog->GetControls().catalogNumbers->wxTextCtrl::GetValue(), "");
+                }));
+  EXPECT_EQ(ListedIds().size(), 3u);
+}
+
+TEST_F(ImageCommands, ABrokenFitsFileIsRefusedAndNothingIsStored) {
+  const std::string cut = pictures.Join("cut.fits");
+  TestFits fits;
+  fits.width = 100;
+  fits.height = 100;
+  std::string error;
+  ASSERT_TRUE(WriteTestFits(cut, fits, error)) << error;
+  fs::resize_file(cut, 4000);
+  const std::string noise = pictures.Join("noise.fz");
+  std::ofstream(noise) << std::string(3000, 'x');
+  OpenFrame();
+  for (const std::string& path : {cut, noise}) {
+    bool imported = true;
+    wxTEST_DIALOG(imported = frame->ImportImageFile(path, false), ExpectNotice("Unable to read that image file!"));
+    EXPECT_FALSE(imported) << path;
+  }
+  EXPECT_EQ(QueryValue("select count(*) from image"), "0");
+  EXPECT_TRUE(FilesIn(Images()).empty());
 }
 
 TEST_F(ImageCommands, APictureWithAPathPast255BytesIsImported) {
@@ -434,6 +548,8 @@ TEST_F(ClipboardPaste, ThePictureGoesThroughAUniqueFileThatIsRemovedAfterwards) 
   std::string reason;
   ASSERT_TRUE(LoadPictureQuietly(PictureOf(ListedIds()[0]), stored, reason)) << reason;
   EXPECT_EQ(stored.GetWidth(), 40);
+  // A pasted picture has no source file to be recognised by.
+  EXPECT_EQ(QueryValue("select ifnull(sourceHash, 'none') from image"), "none");
   std::ifstream planted(temporary.Join("temp.png"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
 }

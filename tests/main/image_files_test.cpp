@@ -162,6 +162,52 @@ TEST_F(ImageFiles, TidyingReadsTheRowsOfThePicturesOnly) {
   EXPECT_LT(read, 100);
 }
 
+TEST_F(ImageFiles, TidyingRemovesThumbnailsWithoutAPicture) {
+  ImageRecord kept = SampleImage();
+  ASSERT_EQ(InsertImageWithId(kept, 7), 0);
+  const fs::path thumbnails = Images() / ".thumbnails";
+  fs::create_directories(thumbnails);
+  WriteText(Images() / "00007.png", "row 7");
+  WriteText(Images() / "00042.png", "no row: set aside, and its thumbnail goes");
+  for (const char* name : {"00007.jpg", "00042.jpg", "00099.jpg", ".00007.jpg.partial-a1B2c3"}) {
+    WriteText(thumbnails / name, "thumbnail");
+  }
+
+  TidyReport report = TidyImageFolder(catalogue.DataFolder());
+  EXPECT_EQ(report.orphansMoved, 1);
+  EXPECT_EQ(report.thumbnailsRemoved, 3);
+  EXPECT_TRUE(fs::exists(thumbnails / "00007.jpg"));
+  for (const char* name : {"00042.jpg", "00099.jpg", ".00007.jpg.partial-a1B2c3"}) {
+    EXPECT_FALSE(fs::exists(thumbnails / name)) << name;
+  }
+}
+
+TEST_F(ImageFiles, DeletingAPictureTakesItsThumbnailAlong) {
+  fs::create_directories(Images() / ".thumbnails");
+  WriteText(Images() / "00007.png", "picture");
+  WriteText(Images() / ".thumbnails" / "00007.jpg", "thumbnail");
+  std::string reason;
+  EXPECT_TRUE(DeletePictureFiles(catalogue.DataFolder(), 7, reason)) << reason;
+  EXPECT_FALSE(fs::exists(Images() / "00007.png"));
+  EXPECT_FALSE(fs::exists(Images() / ".thumbnails" / "00007.jpg"));
+  // Nothing there to delete is no failure.
+  EXPECT_TRUE(DeletePictureFiles(catalogue.DataFolder(), 7, reason)) << reason;
+}
+
+TEST_F(ImageFiles, AStoreThatFailsLeavesNoThumbnail) {
+  ImageRecord record = SampleImage();
+  std::string reason;
+  PictureWriter failing = [&](const std::string& path, std::string& why) {
+    // The thumbnail was made before the picture failed.
+    fs::create_directories(Images() / ".thumbnails");
+    WriteText(fs::path(path).parent_path() / ".thumbnails" / (fs::path(path).stem().string() + ".jpg"), "made");
+    why = "disk full";
+    return false;
+  };
+  EXPECT_EQ(StoreImageWithPicture(record, catalogue.DataFolder(), failing, reason), StoreOutcome::kFileFailed);
+  EXPECT_TRUE(fs::is_empty(Images() / ".thumbnails"));
+}
+
 TEST_F(ImageFiles, TidyingWithoutAnImagesFolderDoesNothing) {
   TidyReport report = TidyImageFolder(catalogue.DataFolder());
   EXPECT_EQ(report.temporariesRemoved + report.orphansMoved + report.failures, 0);

@@ -8,6 +8,7 @@
 
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
+#include "db/update_script.h"
 #include "main/filter_clause.h"
 #include "main/image_list_model.h"
 #include "support/image_rows.h"
@@ -281,6 +282,42 @@ TEST(ImageListNameQuery, NameFindsTheNumbersOfTheObjectsSoNamedAsWholeDesignatio
   values.name = "Andr'omeda";
   ASSERT_EQ(model.Load(BuildFilterClause(values, nullptr)), 0);
   EXPECT_EQ(model.RowCount(), 6u);
+}
+
+// "M 43" also lists a picture of M 42 whose solved field shows M 43.
+TEST(ImageListFieldQuery, CatalogueNumbersAlsoFindSolvedFieldsHoldingTheObject) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  ASSERT_EQ(RunUpdateScript(SKYFOLIO_SHIPPED_UPDATE_SCRIPT), 0);
+  const ListRow rows[] = {
+      {1, "2021-01-01", "Emission Nebula", "M 42", "Orion wide", "Ori", "", 'N'},
+      {2, "2021-01-02", "Emission Nebula", "M 43", "De Mairan's", "Ori", "", 'N'},
+      {3, "2021-01-03", "Galaxy", "M 31", "Andromeda", "And", "", 'N'},
+      {4, "2021-01-04", "Emission Nebula", "M 42", "Orion close", "Ori", "", 'N'},
+  };
+  for (const ListRow& row : rows) ASSERT_EQ(InsertListRow(row), 0);
+  ASSERT_EQ(DbExecute("insert into field_object (imageId,designation,x,y) values "
+                      "(1,'NGC1976',10,10),(1,'NGC1982',20,20),(3,'NGC224',5,5),(4,'NGC1976',1,1);"),
+            0);
+  FilterControlValues values;
+  values.catalogNumbers = "M 43";
+  values.fieldObject = "NGC1982";
+  ImageListModel model;
+  ASSERT_EQ(model.Load(BuildFilterClause(values, nullptr)), 0);
+  std::vector<int> ids;
+  for (std::size_t row = 0; row < model.RowCount(); ++row) ids.push_back(model.RowId(row));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+
+  // Without a solved field, only the typed numbers count, as before.
+  values.fieldObject.clear();
+  ASSERT_EQ(model.Load(BuildFilterClause(values, nullptr)), 0);
+  ASSERT_EQ(model.RowCount(), 1u);
+  EXPECT_EQ(model.RowId(0), 2);
+
+  // The designation reaches the server as a value.
+  values.fieldObject = "NGC1982' or '1'='1";
+  ASSERT_EQ(model.Load(BuildFilterClause(values, nullptr)), 0);
+  EXPECT_EQ(model.RowCount(), 1u);
 }
 
 TEST(CatalogueEmptiness, OnlyATableWithoutRowsIsEmpty) {

@@ -34,17 +34,20 @@ text = re.sub(r"\s+", " ", re.sub("\u2010\n", "", raw))
 
 # Each chapter by its heading and the things a reader looks for in it.
 chapters = {
-    "Getting started": ["Where the catalogue lives", "~/.local/share/skyfolio", "DataFolder=", "Skyfolio.log"],
+    "Getting started": ["Where the catalogue lives", "~/.local/share/skyfolio", "DataFolder=", "Skyfolio.log",
+                        "Thumbnails in the list", "thumbnails to make"],
     "Adding pictures": ["drag and drop", "clipboard", "Shift", "Capture-settings files", ".CameraSettings.txt",
                         "Crop, mirror, flip and rotate", "Resizing on the way in", "By percentage"],
     "Finding pictures: the filters": ["Search", "Favorite", "Constellation", "Keyword"],
     "The viewer and the slideshow": ["Zoom and pan", "mouse wheel", "arc-sec/pixel", "Export image",
                                      "Wiki search", "View in external app", "PAUSED"],
-    "Preferences": ["slideshow interval", "Telescopes, cameras and filters", "pixel size",
+    "Preferences": ["slideshow interval", "Show thumbnails in the list", "Telescopes, cameras and filters", "pixel size",
                     "The SQL console", "ShowDatabaseTab=yes", "What it can break"],
     "Keyboard and mouse reference": ["Main window", "Viewer and slideshow", "Dates you can type"],
     "Backing up and moving a catalogue": ["Making a backup", "Restoring a backup", "Moving to another computer"],
     "Messages and what to do": ["When Skyfolio starts", "Preferences"],
+    "Plate solving": ["astrometry-data-tycho2-10-19", "Solve picture", "Solve each picture after import",
+                      "Cancel solving", "measured", "central third", "is smaller than the installed sky index"],
 }
 # The appendix that states the licence the package's copyright file names.
 if "GNU General Public License as published by the Free Software Foundation, either version 2" not in text:

@@ -20,7 +20,7 @@ lintian --fail-on error --tag-display-limit 0 "$DEB" || Fail "lintian reports er
 
 depends=$(dpkg-deb -f "$DEB" Depends)
 echo "Depends: $depends"
-for wanted in libwxgtk3.2 libmariadbd; do
+for wanted in libwxgtk3.2 libmariadbd libcfitsio; do
   grep -q "$wanted" <<< "$depends" || Fail "Depends lacks $wanted"
 done
 # Package names alone, one a line.
@@ -28,6 +28,17 @@ names=$(tr ',|' '\n\n' <<< "$depends" | sed 's/(.*//; s/[[:space:]]//g' | grep -
 if grep -Ex -- '.*-dev|build-essential|cmake|g\+\+(-[0-9]+)?|gcc(-[0-9]+)?|lib.*-dev' <<< "$names"; then
   Fail "Depends names build tools: $depends"
 fi
+
+# Plate solving: the solver and the index for fields from 1 degree are
+# recommended, the indexes for smaller fields only suggested.
+recommends=$(dpkg-deb -f "$DEB" Recommends)
+suggests=$(dpkg-deb -f "$DEB" Suggests)
+for wanted in astrometry.net astrometry-data-tycho2-10-19; do
+  grep -qw -- "$wanted" <<< "$recommends" || Fail "Recommends lacks $wanted: $recommends"
+done
+for wanted in astrometry-data-tycho2-07 astrometry-data-tycho2-08 astrometry-data-tycho2-09; do
+  grep -qw -- "$wanted" <<< "$suggests" || Fail "Suggests lacks $wanted: $suggests"
+done
 
 listing=$(dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|')
 for path in \

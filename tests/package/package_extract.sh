@@ -60,7 +60,7 @@ cmp -s "$FOLDER/Resources/Logo.png" "$ROOT/usr/lib/skyfolio/Resources/Logo.png" 
 
 # Both runs logged to the working folder, from the unpacked program folder.
 log=$(sed 's/^.* : //' "$FOLDER/Skyfolio.log")
-ExpectEqual "$(grep -cxF "Skyfolio version $VERSION starting..." <<< "$log")" 2 "starts in the log"
+ExpectEqual "$(grep -c "^Skyfolio version $kVersionPattern starting\\.\\.\\.\$" <<< "$log")" 2 "starts in the log"
 grep -qxF "Application folder is '$(readlink -f "$ROOT/usr/lib/skyfolio")'." <<< "$log" ||
   Fail "the program did not run from the unpacked folder: $log"
 

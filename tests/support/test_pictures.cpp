@@ -46,6 +46,39 @@ wxImage PatternPicture(int width, int height) {
   return image;
 }
 
+wxImage RenderedSky(int width, int height, const std::vector<RenderedStar>& stars, unsigned seed) {
+  wxImage image(width, height, false);
+  unsigned char* pixels = image.GetData();
+  XorShift random(seed);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    const unsigned char level = static_cast<unsigned char>(12 + (random.Next() & 7));
+    pixels[i * 3] = pixels[i * 3 + 1] = pixels[i * 3 + 2] = level;
+  }
+  for (const RenderedStar& star : stars) {
+    // Magnitude 5 fills its core; each magnitude fainter is 2.5 times dimmer,
+    // down to a faint but still clear disc.
+    const double peak = std::max(40.0, 240.0 * std::pow(10.0, -0.4 * (star.magnitude - 5.0)));
+    const double radius = 1.2 + std::max(0.0, (11.0 - star.magnitude) * 0.4);
+    const double cx = star.x - 1;  // FITS pixel (1, 1) is the first pixel
+    const double cy = star.y - 1;
+    const int reach = static_cast<int>(std::ceil(radius * 3));
+    const int left = std::max(0, static_cast<int>(cx) - reach);
+    const int right = std::min(width - 1, static_cast<int>(cx) + reach);
+    const int top = std::max(0, static_cast<int>(cy) - reach);
+    const int bottom = std::min(height - 1, static_cast<int>(cy) + reach);
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        const double light = std::min(255.0, peak) * std::exp(-d2 / (2 * radius * radius / 4));
+        unsigned char* pixel = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+        const unsigned char value = Clamp255(pixel[0] + light);
+        pixel[0] = pixel[1] = pixel[2] = value;
+      }
+    }
+  }
+  return image;
+}
+
 wxImage StarField(int width, int height, unsigned seed) {
   wxImage image(width, height, false);
   unsigned char* pixels = image.GetData();

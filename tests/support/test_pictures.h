@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include <string>
+#include <vector>
 
 /// A picture whose every pixel is known (see PatternPixel): turns, mirrors
 /// and crops can be checked pixel by pixel.
@@ -19,6 +20,19 @@ wxColour PatternPixel(int x, int y);
 /// every brightness with soft edges, as a camera records them. The same
 /// seed gives the same picture. Benchmarks use 6000×4000 (24 megapixels).
 wxImage StarField(int width, int height, unsigned seed = 1);
+
+/// A star at a known place on a rendered sky: FITS pixel position (the
+/// first pixel's centre is (1, 1)) and visual magnitude.
+struct RenderedStar {
+  double x = 0;
+  double y = 0;
+  double magnitude = 0;
+};
+
+/// A dark sky with gentle noise and exactly `stars`, each a soft disc as
+/// bright as its magnitude: a picture whose every star position is known,
+/// for plate solving. The same seed gives the same picture.
+wxImage RenderedSky(int width, int height, const std::vector<RenderedStar>& stars, unsigned seed = 1);
 
 /// Writes `image` to `path`, in the format its extension names (png, jpg,
 /// bmp, tif). False when it could not be written.

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "base/folders.h"
+#include "base/version.h"
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
+#include "db/update_script.h"
 #include "support/image_rows.h"
 #include "support/process.h"
 #include "support/temp_catalogue.h"
@@ -77,6 +79,15 @@ void FillHostileCatalogue(const std::string& dataFolder) {
                                 {kQuotes})),
             0);
   ASSERT_EQ(DbExecute(FormatSql("insert into settings (name,value) values ('filter','%s');", {kCsvHostile})), 0);
+  // A solved picture and the objects in its field.
+  ASSERT_EQ(DbExecute(FormatSql("insert into plate_solution (imageId,rightAscension,declination,arcsecPerPixel,"
+                                "orientation,parity,fieldWidth,fieldHeight,wcsHeader,solvedAt) values "
+                                "(12345,83.822123,-5.391,2.0013,-37.5,-1,200.1,133.4,'%s','2026-12-16 06:01:02');",
+                                {"CTYPE1  = 'RA---TAN'\nEND"})),
+            0);
+  ASSERT_EQ(DbExecute("insert into field_object (imageId,designation,x,y) values "
+                      "(12345,'NGC1976',3000.5,2000.25),(12345,'NGC1982',3100,1500);"),
+            0);
   std::string bytes;
   for (int i = 0; i < 600; ++i) bytes += static_cast<char>(i * 7);
   WriteBytes(ImageFilePath(dataFolder, 3), bytes);
@@ -96,6 +107,8 @@ const JsonValue& RowWithId(const JsonValue& document, const char* table, const c
 TEST(CatalogueTransfer, RoundTripThroughImportGivesTheSameExportByteForByte) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
+  // A catalogue as this release keeps it, as the import makes one.
+  ASSERT_EQ(RunUpdateScript(SKYFOLIO_SHIPPED_UPDATE_SCRIPT), 0);
   FillHostileCatalogue(catalogue.DataFolder());
   DbClose();
 
@@ -141,6 +154,10 @@ TEST(CatalogueTransfer, RoundTripThroughImportGivesTheSameExportByteForByte) {
   }
   EXPECT_EQ(RowWithId(document, "camera", "1").Find("description")->text, kQuotes);
   EXPECT_EQ(RowWithId(document, "camera", "1").Find("pixelSize")->text, "3.76");
+  EXPECT_EQ(document.Find("formatVersion")->text, "2");
+  EXPECT_EQ(RowWithId(document, "plate_solution", "1").Find("imageId")->text, "12345");
+  EXPECT_EQ(RowWithId(document, "plate_solution", "1").Find("wcsHeader")->text, "CTYPE1  = 'RA---TAN'\nEND");
+  EXPECT_EQ(RowWithId(document, "field_object", "2").Find("designation")->text, "NGC1982");
   ASSERT_EQ(document.Find("missingPictures")->items.size(), 1u);
   EXPECT_EQ(document.Find("missingPictures")->items[0].text, "10");
   ASSERT_EQ(document.Find("picturesWithoutRow")->items.size(), 1u);
@@ -173,6 +190,39 @@ TEST(CatalogueTransfer, RoundTripThroughImportGivesTheSameExportByteForByte) {
   EXPECT_EQ(table.items[2].items.at(0).text, "10");
   EXPECT_EQ(table.items[2].items.at(1).text, "");
   EXPECT_EQ(table.items[3].items.at(0).text, "12345");
+}
+
+// An export made before the plate solutions (format version 1) still
+// imports: its tables fill the new catalogue, which has the later tables
+// empty and this release's version.
+TEST(CatalogueTransfer, AnOlderExportStillImports) {
+  TempFolder work;
+  WriteBytes(work.Join("in/catalogue.json"),
+             "{\"format\": \"Skyfolio catalogue export\", \"formatVersion\": 1,"
+             "\"image\": [{\"id\": 7, \"name\": \"Orion\", \"catalogNumbers\": \"M 42\"}],"
+             "\"scope\": [], \"camera\": [], \"settings\": [{\"id\": 1, \"name\": \"Version\", \"value\": \"1.0\"}],"
+             "\"missingPictures\": [7], \"picturesWithoutRow\": []}");
+  std::string output;
+  int status = 0;
+  Tool(SKYFOLIO_IMPORT_TOOL, work.Join("new"), work.Join("in"), output, status);
+  ASSERT_EQ(status, 0) << output;
+  std::string rows;
+  Tool(SKYFOLIO_SQL_PROBE, work.Join("new"), "select id,name from image", rows, status);
+  EXPECT_EQ(rows, "7\tOrion\n");
+  Tool(SKYFOLIO_SQL_PROBE, work.Join("new"),
+       "select (select count(*) from plate_solution),(select count(*) from field_object),"
+       "(select value from settings where name='Version')",
+       rows, status);
+  EXPECT_EQ(status, 0) << rows;
+  EXPECT_EQ(rows, std::string("0\t0\t") + kApplicationVersion + "\n");
+
+  // A version from a later program is refused.
+  WriteBytes(work.Join("later/catalogue.json"),
+             "{\"format\": \"Skyfolio catalogue export\", \"formatVersion\": 3, \"image\": [], \"scope\": [],"
+             "\"camera\": [], \"settings\": []}");
+  Tool(SKYFOLIO_IMPORT_TOOL, work.Join("new2"), work.Join("later"), output, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(output.find("format version this program cannot read"), std::string::npos) << output;
 }
 
 class TransferRefusals : public ::testing::Test {
@@ -281,6 +331,18 @@ TEST_F(ExportInProcess, CancelLeavesTheFolderAsItWas) {
   }
 }
 
+TEST_F(ExportInProcess, TheThumbnailFolderStaysOut) {
+  // Thumbnails are made again from the pictures after an import.
+  WriteBytes(ThumbnailFilePath(catalogue.DataFolder(), 1), "thumbnail 1");
+  WriteBytes(fs::path(catalogue.DataFolder()) / "Images" / ".thumbnails" / "unreadable-pictures.txt", "3\n");
+  fs::path out = work.Join("out");
+  ASSERT_EQ(ExportCatalogue(DbHandle(), catalogue.DataFolder(), out.string(), ExportOptions(), summary, errorText), 0)
+      << errorText;
+  EXPECT_FALSE(fs::exists(out / "Images" / ".thumbnails"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out / "Images"), fs::directory_iterator()), 5);
+  EXPECT_TRUE(summary.picturesWithoutRow.empty());
+}
+
 TEST_F(ExportInProcess, PicturesAreLinkedUnlessCopiesAreForced) {
   for (bool forceCopies : {false, true}) {
     fs::path out = work.Join(forceCopies ? "copies" : "links");
@@ -302,6 +364,30 @@ TEST_F(ExportInProcess, PicturesAreLinkedUnlessCopiesAreForced) {
     EXPECT_TRUE(summary.missingPictures.empty());
     EXPECT_TRUE(summary.picturesWithoutRow.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportInProcess, CarriesTheSourceHashAndAnExportOfTheFirstFormatStillImports) {
+  const std::string hash(64, 'a');
+  ASSERT_EQ(DbExecute(FormatSql("update image set sourceHash='%s' where id=2;", {hash})), 0);
+  const fs::path out = work.Join("out");
+  ASSERT_EQ(ExportCatalogue(DbHandle(), catalogue.DataFolder(), out.string(), ExportOptions(), summary, errorText), 0)
+      << errorText;
+  const std::string json = ReadWholeFile((out / "catalogue.json").string());
+  EXPECT_NE(json.find("\"formatVersion\": 2"), std::string::npos);
+  EXPECT_NE(json.find("\"sourceHash\": \"" + hash + "\""), std::string::npos);
+
+  // The first format knew no source hashes.
+  WriteBytes(work.Join("old/catalogue.json"),
+             "{\"format\": \"Skyfolio catalogue export\", \"formatVersion\": 1, \"image\": [{\"id\": 7, \"name\": "
+             "\"Old\", \"captureDate\": \"2020-01-01\"}], \"scope\": [], \"camera\": [], \"settings\": []}");
+  ImportSummary imported;
+  ASSERT_EQ(ImportCatalogue(DbHandle(), catalogue.DataFolder(), work.Join("old"), imported, errorText), 0) << errorText;
+  EXPECT_EQ(imported.images, 1);
+  EXPECT_EQ(QueryValue("select concat(name, '/', ifnull(sourceHash, 'none')) from image where id=7"), "Old/none");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(ViewerZoom, KeysIncludeTheKeypad) {
       {'-', '-', ViewerKey::ZoomOut},         {'+', WXK_NUMPAD_ADD, ViewerKey::ZoomIn},
       {0, WXK_NUMPAD_ADD, ViewerKey::ZoomIn}, {0, WXK_NUMPAD_SUBTRACT, ViewerKey::ZoomOut},
       {'=', '=', ViewerKey::Other},           {'p', 'p', ViewerKey::Other},
-      {0, WXK_ESCAPE, ViewerKey::Other},
+      {0, WXK_ESCAPE, ViewerKey::Other},      {'o', 'O', ViewerKey::ToggleOverlay},
+      {'O', 'O', ViewerKey::ToggleOverlay},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyViewerKey(c.unicode, c.keyCode), c.key) << c.keyCode;
 }
@@ -182,6 +183,13 @@ TEST(ViewerTexts, ImageScaleIsLocaleFree) {
   for (const Case& c : cases) {
     EXPECT_EQ(ImageScaleText(c.focalLength, c.fRatio, c.pixelSize), c.text) << c.focalLength;
   }
+}
+
+TEST(ViewerTexts, TheMeasuredScaleStandsBesideTheComputedOne) {
+  EXPECT_EQ(WithMeasuredScale("1000 mm - f6.7 - 0.77 arc-sec/pixel", 0.7886),
+            "1000 mm - f6.7 - 0.77 arc-sec/pixel, measured 0.79");
+  EXPECT_EQ(WithMeasuredScale("", 2.2), "measured 2.20 arc-sec/pixel");
+  EXPECT_EQ(WithMeasuredScale("1000 mm - f6.7 - 0.77 arc-sec/pixel", 0), "1000 mm - f6.7 - 0.77 arc-sec/pixel");
 }
 
 TEST(ViewerTexts, StatusBandJoinsKeywordsAndScale) {
