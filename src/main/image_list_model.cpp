@@ -72,6 +72,10 @@ std::string ImageIdListStatement(std::string_view condition, int column, bool as
   return ListStatement("id", condition, column, ascending, 0);
 }
 
+std::string ImageFirstRowsStatement(std::string_view condition, int column, bool ascending) {
+  return ListStatement(kPageColumns, condition, column, ascending, ImageListModel::kPageRows);
+}
+
 int ImageListModel::FetchIds(const std::string& sql) {
   std::vector<std::int32_t> fetched;
   {
@@ -119,7 +123,7 @@ int ImageListModel::LoadFirstRows(std::string_view newCondition, int column, boo
     ids = IdTextOrder(std::move(ids), ascending);
     return 0;
   }
-  ResultSet result = DbQuery(ListStatement(kPageColumns, condition, column, ascending, kPageRows));
+  ResultSet result = DbQuery(ImageFirstRowsStatement(condition, column, ascending));
   if (!result || result.FieldCount() != kFieldCount) return 1;
   Page first;
   while (result.Next()) {

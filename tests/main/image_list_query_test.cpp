@@ -247,6 +247,43 @@ TEST(ImageListPages, TheFirstRowsComeWholeAndTheOthersLater) {
   EXPECT_EQ(model.RowCount(), 0u);
 }
 
+// A catalogue that grows while the program runs (a folder import, say)
+// still has its first page read along the sort's index: the server's
+// figures for planning follow the table. Had they stayed those of the empty
+// table, it would read and sort every row for one page.
+TEST(ImageListPlan, TheFirstPageFollowsTheSortIndexAfterTheCatalogueGrows) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  ImageListModel model;
+  ASSERT_EQ(model.LoadFirstRows("", ImageListModel::kColumnDate, true), 0);
+  ASSERT_EQ(DbExecute("insert into image(captureDate,name,type,favorite,constellation) select '2013-01-01' + "
+                      "interval seq % 4000 day, concat('row ', seq), if(seq % 3, 'Galaxy', 'Nebula'), "
+                      "if(seq % 10, 'N', 'Y'), 'Ori' from seq_1_to_30000"),
+            0);
+  struct Case {
+    const char* condition;
+    int column;
+    bool ascending;
+    const char* index;
+  } cases[] = {
+      {"", ImageListModel::kColumnDate, true, "image_captureDate"},
+      {"", ImageListModel::kColumnDate, false, "image_captureDateDown"},
+      {" type like 'Galaxy%' ", ImageListModel::kColumnDate, true, "image_captureDate"},
+      {" favorite='Y' ", ImageListModel::kColumnName, true, "image_listName"},
+      {"", ImageListModel::kColumnType, false, "image_listTypeDown"},
+      {"", ImageListModel::kColumnFavorite, true, "image_listFavorite"},
+  };
+  for (const Case& c : cases) {
+    const std::string statement = ImageFirstRowsStatement(c.condition, c.column, c.ascending);
+    SCOPED_TRACE(statement);
+    ResultSet plan = DbQuery("explain " + statement);
+    ASSERT_TRUE(plan.Next());
+    // Columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
+    EXPECT_EQ(std::string(plan.Text(5)), c.index);
+    EXPECT_EQ(plan.Text(9).find("filesort"), std::string_view::npos) << plan.Text(9);
+  }
+}
+
 TEST(ImageListNameQuery, NameFindsTheNumbersOfTheObjectsSoNamedAsWholeDesignations) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
