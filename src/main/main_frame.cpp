@@ -405,6 +405,10 @@ void MainFrame::BuildFilterClause(std::string& condition, bool store) {
 void MainFrame::RefreshImageList(bool storeFilter) {
   std::string condition;
   BuildFilterClause(condition, storeFilter);
+  // The same rows: the year's dates as a range too, which the server finds
+  // through its index instead of looking at every row's date.
+  const std::string yearRange = CaptureYearRange(ComboText(yearFilter));
+  if (!yearRange.empty()) condition += " and" + yearRange;
   // Search and the start show the first rows before the others come; the
   // refreshes after an import, an edit or a delete have them all at once,
   // for what their callers do next.

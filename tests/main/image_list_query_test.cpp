@@ -284,6 +284,43 @@ TEST(ImageListPlan, TheFirstPageFollowsTheSortIndexAfterTheCatalogueGrows) {
   }
 }
 
+// The year's range of dates takes the rows the year clause takes, dates
+// with a zero month or day included, and lets the first page be read from
+// the part of the date index that holds the year.
+TEST(ImageListPlan, TheYearsRangeOfDatesTakesTheYearsRowsFromTheIndex) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  ASSERT_EQ(DbExecute("insert into image(id, captureDate) values (1, '2019-12-31'), (2, '2020-00-00'), "
+                      "(3, '2020-01-01'), (4, '2020-07-00'), (5, '2020-12-31'), (6, '2021-01-01'), (7, null), "
+                      "(8, '1999-05-05')"),
+            0);
+  ASSERT_EQ(DbExecute("insert into image(captureDate) select '2013-01-01' + interval seq % 4000 day from "
+                      "seq_1_to_5000"),
+            0);
+  ASSERT_EQ(DbExecute("analyze table image"), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {{"2020", "2,3,4,5"}, {"2021abc", "6"}, {"1999", "8"},
+                                                                  {"1000", ""},        {"", ""},         {"9999", ""}};
+  for (const auto& [year, ids] : cases) {
+    SCOPED_TRACE(year);
+    const std::string range = CaptureYearRange(year);
+    if (ids.empty()) {
+      EXPECT_EQ(range, "");
+      continue;
+    }
+    const std::string yearClause = FormatSql(" year(captureDate)=%d ", {std::stoi(year)});
+    EXPECT_EQ(QueryValue("select group_concat(id order by id) from image where id <= 8 and" + yearClause),
+              QueryValue("select group_concat(id order by id) from image where id <= 8 and" + range));
+    EXPECT_EQ(QueryValue("select group_concat(id order by id) from image where id <= 8 and" + range), ids);
+    EXPECT_EQ(QueryValue("select count(*) from image where" + yearClause),
+              QueryValue("select count(*) from image where" + yearClause + "and" + range));
+    ResultSet plan =
+        DbQuery("explain " + ImageFirstRowsStatement(yearClause + "and" + range, ImageListModel::kColumnDate, true));
+    ASSERT_TRUE(plan.Next());
+    EXPECT_EQ(std::string(plan.Text(3)), "range");
+    EXPECT_EQ(std::string(plan.Text(5)), "image_captureDate");
+  }
+}
+
 TEST(ImageListNameQuery, NameFindsTheNumbersOfTheObjectsSoNamedAsWholeDesignations) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
