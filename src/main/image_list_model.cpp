@@ -72,8 +72,8 @@ std::string ImageIdListStatement(std::string_view condition, int column, bool as
   return ListStatement("id", condition, column, ascending, 0);
 }
 
-std::string ImageFirstRowsStatement(std::string_view condition, int column, bool ascending) {
-  return ListStatement(kPageColumns, condition, column, ascending, ImageListModel::kPageRows);
+std::string ImageFirstIdsStatement(std::string_view condition, int column, bool ascending) {
+  return ListStatement("id", condition, column, ascending, ImageListModel::kPageRows);
 }
 
 int ImageListModel::FetchIds(const std::string& sql) {
@@ -123,17 +123,12 @@ int ImageListModel::LoadFirstRows(std::string_view newCondition, int column, boo
     ids = IdTextOrder(std::move(ids), ascending);
     return 0;
   }
-  ResultSet result = DbQuery(ImageFirstRowsStatement(condition, column, ascending));
-  if (!result || result.FieldCount() != kFieldCount) return 1;
-  Page first;
-  while (result.Next()) {
-    ids.push_back(static_cast<std::int32_t>(ParseLeadingInt(result.Text(kFieldId))));
-    first.rows.push_back(CellsOf(result.CurrentRow()));
-  }
+  // The ids first, then their rows by id: the ids of a date or a sort
+  // column come from that column's index alone, however many rows a filter
+  // on the date skips, and only the rows shown are read whole.
+  if (FetchIds(ImageFirstIdsStatement(condition, column, ascending)) != 0) return 1;
   moreRows = ids.size() == kPageRows;
-  recentPages.push_front(0);
-  first.recent = recentPages.begin();
-  pages.emplace(0, std::move(first));
+  if (!ids.empty()) PageOf(0);
   return 0;
 }
 

@@ -127,9 +127,9 @@ class ImageListModel {
 /// the Id column in no order (see IdTextOrder).
 std::string ImageIdListStatement(std::string_view condition, int column, bool ascending);
 
-/// The statement that reads the first kPageRows rows whole, in the same
-/// order; not for the Id column (see IdTextOrder).
-std::string ImageFirstRowsStatement(std::string_view condition, int column, bool ascending);
+/// The statement that lists the ids of the first kPageRows rows of that
+/// list; not for the Id column (see IdTextOrder).
+std::string ImageFirstIdsStatement(std::string_view condition, int column, bool ascending);
 
 /// `ids` (positive) in the order of their shown texts ("0042" < "10000" <
 /// "9999"), as characters compare.

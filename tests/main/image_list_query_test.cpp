@@ -248,9 +248,11 @@ TEST(ImageListPages, TheFirstRowsComeWholeAndTheOthersLater) {
 }
 
 // A catalogue that grows while the program runs (a folder import, say)
-// still has its first page read along the sort's index: the server's
+// still has its first page found along the sort's index: the server's
 // figures for planning follow the table. Had they stayed those of the empty
-// table, it would read and sort every row for one page.
+// table, it would read and sort every row for one page. Where the filter
+// needs no other column, the index alone gives the page's ids: a month
+// filter then skips the rows of other months without reading them.
 TEST(ImageListPlan, TheFirstPageFollowsTheSortIndexAfterTheCatalogueGrows) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
@@ -265,22 +267,26 @@ TEST(ImageListPlan, TheFirstPageFollowsTheSortIndexAfterTheCatalogueGrows) {
     int column;
     bool ascending;
     const char* index;
+    bool indexOnly;
   } cases[] = {
-      {"", ImageListModel::kColumnDate, true, "image_captureDate"},
-      {"", ImageListModel::kColumnDate, false, "image_captureDateDown"},
-      {" type like 'Galaxy%' ", ImageListModel::kColumnDate, true, "image_captureDate"},
-      {" favorite='Y' ", ImageListModel::kColumnName, true, "image_listName"},
-      {"", ImageListModel::kColumnType, false, "image_listTypeDown"},
-      {"", ImageListModel::kColumnFavorite, true, "image_listFavorite"},
+      {"", ImageListModel::kColumnDate, true, "image_captureDate", true},
+      {"", ImageListModel::kColumnDate, false, "image_captureDateDown", true},
+      {" month(captureDate)=3 ", ImageListModel::kColumnDate, true, "image_captureDate", true},
+      {" type like 'Galaxy%' ", ImageListModel::kColumnDate, true, "image_captureDate", false},
+      {" favorite='Y' ", ImageListModel::kColumnName, true, "image_listName", false},
+      {"", ImageListModel::kColumnType, false, "image_listTypeDown", true},
+      {"", ImageListModel::kColumnFavorite, true, "image_listFavorite", true},
   };
   for (const Case& c : cases) {
-    const std::string statement = ImageFirstRowsStatement(c.condition, c.column, c.ascending);
+    const std::string statement = ImageFirstIdsStatement(c.condition, c.column, c.ascending);
     SCOPED_TRACE(statement);
     ResultSet plan = DbQuery("explain " + statement);
     ASSERT_TRUE(plan.Next());
     // Columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
     EXPECT_EQ(std::string(plan.Text(5)), c.index);
-    EXPECT_EQ(plan.Text(9).find("filesort"), std::string_view::npos) << plan.Text(9);
+    const std::string_view extra = plan.Text(9);
+    EXPECT_EQ(extra.find("filesort"), std::string_view::npos) << extra;
+    EXPECT_EQ(extra.find("Using index") != std::string_view::npos, c.indexOnly) << extra;
   }
 }
 
@@ -314,7 +320,7 @@ TEST(ImageListPlan, TheYearsRangeOfDatesTakesTheYearsRowsFromTheIndex) {
     EXPECT_EQ(QueryValue("select count(*) from image where" + yearClause),
               QueryValue("select count(*) from image where" + yearClause + "and" + range));
     ResultSet plan =
-        DbQuery("explain " + ImageFirstRowsStatement(yearClause + "and" + range, ImageListModel::kColumnDate, true));
+        DbQuery("explain " + ImageFirstIdsStatement(yearClause + "and" + range, ImageListModel::kColumnDate, true));
     ASSERT_TRUE(plan.Next());
     EXPECT_EQ(std::string(plan.Text(3)), "range");
     EXPECT_EQ(std::string(plan.Text(5)), "image_captureDate");

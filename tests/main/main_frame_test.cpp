@@ -442,7 +442,7 @@ TEST_F(MainWindow, AYearSearchReadsTheYearsPartOfTheDateIndex) {
   EXPECT_EQ(frame->ListModel().RowCount(), std::stoul(QueryValue("select count(*) from image where "
                                                                  "year(captureDate)=2020")));
   ResultSet plan =
-      DbQuery("explain " + ImageFirstRowsStatement(frame->ListModel().Condition(), ImageListModel::kColumnDate, true));
+      DbQuery("explain " + ImageFirstIdsStatement(frame->ListModel().Condition(), ImageListModel::kColumnDate, true));
   ASSERT_TRUE(plan.Next());
   EXPECT_EQ(std::string(plan.Text(3)), "range");
 }
