@@ -41,6 +41,26 @@ std::int32_t IdOfTextKey(std::uint64_t key) {
   return static_cast<std::int32_t>((key >> 4) / kPowersOfTen[10 - shown]);
 }
 
+// Ids shown with four digits ("0042") sort before every longer one, which
+// begins with 1 to 9.
+constexpr std::int64_t kFirstLongId = 1000;
+// The first four digits of a longer id: ids sort by them first.
+constexpr int kFirstLead = 1000;
+constexpr int kLastLead = 9999;
+constexpr std::int64_t kLargestId = 2147483647;
+
+// The ids whose first four digits lie in [first, last], as ranges of ids.
+std::string LeadRanges(int first, int last) {
+  std::string ranges;
+  for (std::int64_t scale = 1; first * scale <= kLargestId; scale *= 10) {
+    const std::int64_t low = first * scale;
+    const std::int64_t high = std::min(kLargestId, (last + 1) * scale - 1);
+    if (!ranges.empty()) ranges += " or ";
+    ranges += "id between " + std::to_string(low) + " and " + std::to_string(high);
+  }
+  return ranges;
+}
+
 std::string_view RowFieldText(const char* text) {
   return text ? std::string_view(text, std::strlen(text)) : std::string_view();
 }
@@ -119,8 +139,8 @@ int ImageListModel::LoadFirstRows(std::string_view newCondition, int column, boo
   sortColumn = column;
   sortAscending = ascending;
   if (column == kColumnId) {
-    if (FetchIds(ImageIdListStatement(condition, column, true)) != 0) return 1;
-    ids = IdTextOrder(std::move(ids), ascending);
+    if (LoadFirstIdsInTextOrder() != 0) return 1;
+    if (!ids.empty()) PageOf(0);
     return 0;
   }
   // The ids first, then their rows by id: the ids of a date or a sort
@@ -132,10 +152,53 @@ int ImageListModel::LoadFirstRows(std::string_view newCondition, int column, boo
   return 0;
 }
 
+int ImageListModel::LoadFirstIdsInTextOrder() {
+  // Whole groups of ids are read, each holding every id whose text lies
+  // between two bounds, until they hold a page; sorted, their first page is
+  // the list's. The four-digit ids come first going up, last going down;
+  // the longer ones go by their first four digits, read a span of them at a
+  // time that grows while the filter leaves few rows in it.
+  const std::string filter = condition.empty() ? std::string() : "(" + condition + ") and ";
+  auto read = [&](std::vector<std::int32_t>& into, const std::string& where, const std::string& order) {
+    ResultSet result = DbQuery(FormatSql("select id from image where %s(%s) %s;",
+                                         {SqlFragment(filter), SqlFragment(where), SqlFragment(order)}));
+    if (!result || result.FieldCount() != 1) return false;
+    while (result.Next()) into.push_back(static_cast<std::int32_t>(ParseLeadingInt(result.Text(0))));
+    return true;
+  };
+  const std::string shortIds = "id < " + std::to_string(kFirstLongId);
+  std::vector<std::int32_t> found;
+  if (sortAscending && !read(found, shortIds, "order by id limit " + std::to_string(kPageRows))) return 1;
+  const std::size_t wanted = kPageRows - found.size();
+  std::vector<std::int32_t> longIds;
+  const int leads = kLastLead - kFirstLead + 1;
+  int done = 0;  // leads read, from the end the order starts at
+  for (int span = 1; longIds.size() < wanted && done < leads; span *= 4) {
+    const int count = std::min(span, leads - done);
+    const int first = sortAscending ? kFirstLead + done : kLastLead - done - count + 1;
+    if (!read(longIds, LeadRanges(first, first + count - 1), "")) return 1;
+    done += count;
+  }
+  longIds = IdTextOrder(std::move(longIds), sortAscending);
+  if (longIds.size() > wanted) longIds.resize(wanted);
+  found.insert(found.end(), longIds.begin(), longIds.end());
+  if (!sortAscending && found.size() < kPageRows) {
+    if (!read(found, shortIds, "order by id desc limit " + std::to_string(kPageRows - found.size()))) return 1;
+  }
+  // Fewer than a page once every group has been read: that is the list.
+  moreRows = found.size() == kPageRows;
+  ids.swap(found);
+  ForgetPages();
+  return 0;
+}
+
 int ImageListModel::LoadRemainingRows() {
   if (!moreRows) return 0;
   moreRows = false;
-  return FetchIds(ImageIdListStatement(condition, sortColumn, sortAscending));
+  if (sortColumn != kColumnId) return FetchIds(ImageIdListStatement(condition, sortColumn, sortAscending));
+  if (FetchIds(ImageIdListStatement(condition, sortColumn, true)) != 0) return 1;
+  ids = IdTextOrder(std::move(ids), sortAscending);
+  return 0;
 }
 
 void ImageListModel::ForgetPages() const {

@@ -77,9 +77,8 @@ class ImageListModel {
 
   /// Begins a load like Load, in the order of `column` as SortByColumn
   /// gives it, with only the first kPageRows rows, read whole: a list can
-  /// show them at once, and LoadRemainingRows fetches the others' ids. (The
-  /// Id column's order needs every id, so it is loaded whole.) 1 when the
-  /// statement failed; the model is then empty.
+  /// show them at once, and LoadRemainingRows fetches the others' ids. 1
+  /// when a statement failed; the model is then empty.
   int LoadFirstRows(std::string_view condition, int column, bool ascending);
 
   /// Whether the load begun by LoadFirstRows may have more rows than those
@@ -106,6 +105,8 @@ class ImageListModel {
   };
 
   int FetchIds(const std::string& sql);
+  // The ids of the first page in the Id column's order.
+  int LoadFirstIdsInTextOrder();
   static PageRow CellsOf(MYSQL_ROW row);
   const Page& PageOf(std::size_t page) const;
   void ForgetPages() const;

@@ -240,9 +240,11 @@ TEST(ImageListPages, TheFirstRowsComeWholeAndTheOthersLater) {
   EXPECT_FALSE(model.HasMoreRows());
   EXPECT_EQ(Ids(model), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
   ASSERT_EQ(model.LoadFirstRows(" id < 100 ", ImageListModel::kColumnId, false), 0);
-  EXPECT_FALSE(model.HasMoreRows());
+  EXPECT_EQ(model.RowId(0), 99);
+  ASSERT_EQ(model.LoadRemainingRows(), 0);
   EXPECT_EQ(model.RowCount(), 98u);
   EXPECT_EQ(model.RowId(0), 99);
+  EXPECT_EQ(model.RowId(97), 2);
   EXPECT_EQ(model.LoadFirstRows("no_such_column=1", ImageListModel::kColumnDate, true), 1);
   EXPECT_EQ(model.RowCount(), 0u);
 }
@@ -324,6 +326,57 @@ TEST(ImageListPlan, TheYearsRangeOfDatesTakesTheYearsRowsFromTheIndex) {
     ASSERT_TRUE(plan.Next());
     EXPECT_EQ(std::string(plan.Text(3)), "range");
     EXPECT_EQ(std::string(plan.Text(5)), "image_captureDate");
+  }
+}
+
+// The Id column's first page comes without every id: the ids shown with
+// four digits first (last going down), then the longer ones a few leading
+// digits at a time. It is the first page of the whole list in text order,
+// whatever the filter leaves.
+TEST(ImageListPages, TheIdColumnsFirstPageIsTheWholeOrdersWithoutReadingEveryId) {
+  TempCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Connected());
+  ASSERT_EQ(DbExecute("insert into image(id, favorite) select seq, if(seq % 7, 'N', 'Y') from seq_1_to_30000"), 0);
+  ASSERT_EQ(DbExecute("insert into image(id, favorite) values (99999, 'Y'), (100000, 'N'), (123456, 'Y'), "
+                      "(999999, 'Y'), (1000000, 'N'), (2147483647, 'Y')"),
+            0);
+  auto rowsRead = [] {
+    return std::stoll(
+        QueryValue("select sum(variable_value) from information_schema.session_status where "
+                   "variable_name in ('Handler_read_next', 'Handler_read_prev', 'Handler_read_rnd_next', "
+                   "'Handler_read_first', 'Handler_read_last', 'Handler_read_key')"));
+  };
+  const char* conditions[] = {"",
+                              " favorite='Y' ",
+                              " id > 5000 ",
+                              " id < 70 ",
+                              " id in (7, 999, 1000, 10000, 99999, 2147483647) ",
+                              " id in (12, 2147483647) or id between 20000 and 20100 ",
+                              " id = -1 "};
+  for (const char* condition : conditions) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(std::string(condition) + (ascending ? " up" : " down"));
+      ImageListModel whole;
+      ASSERT_EQ(whole.Load(condition), 0);
+      whole.SortByColumn(ImageListModel::kColumnId, ascending);
+      const std::vector<int> all = Ids(whole);
+      ImageListModel model;
+      const long long before = rowsRead();
+      ASSERT_EQ(model.LoadFirstRows(condition, ImageListModel::kColumnId, ascending), 0);
+      const long long read = rowsRead() - before;
+      const std::vector<int> first = Ids(model);
+      EXPECT_EQ(first, std::vector<int>(all.begin(), all.begin() + std::min(all.size(), ImageListModel::kPageRows)));
+      EXPECT_EQ(model.HasMoreRows(), all.size() >= ImageListModel::kPageRows);
+      if (!first.empty()) {
+        EXPECT_EQ(model.CellText(0, ImageListModel::kColumnId), whole.CellText(0, ImageListModel::kColumnId));
+      }
+      // The unfiltered list's page comes from a few thousand ids at most.
+      if (*condition == '\0') {
+        EXPECT_LT(read, 5000);
+      }
+      ASSERT_EQ(model.LoadRemainingRows(), 0);
+      EXPECT_EQ(Ids(model), all);
+    }
   }
 }
 
