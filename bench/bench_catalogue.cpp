@@ -11,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +173,44 @@ int FillImageRows(int rows) {
     }
   }
   return DbExecute("commit");
+}
+
+std::string SequenceRowsStatement(int first, int last) {
+  // Varied enough for every filter of the list to select a share of the
+  // rows: ten types (two of them starting "Galaxy"), twelve years of
+  // dates, six constellations, one favourite in ten, names that seldom hold
+  // "Veil" and keywords that seldom hold "comet".
+  return FormatSql(
+      "insert into image(name, captureDate, catalogNumbers, type, scope, aperture, focalLength, fRatio, camera, "
+      "filter, keywords, favorite, exposure, notes, phaseOfMoon, constellation) "
+      "select concat(elt(1 + seq %% 13, 'Andromeda', 'Orion', 'Veil', 'Horsehead', 'Pleiades', 'Whirlpool', 'Crab', "
+      "'Bode', 'Cigar', 'Eagle', 'Lagoon', 'Trifid', 'Sombrero'), ' ', seq %% 997), "
+      "'2013-01-01' + interval (seq * 7919) %% 4380 day, concat(elt(1 + seq %% 3, 'M ', 'NGC ', 'IC '), seq %% 7840), "
+      "elt(1 + seq %% 10, 'Galaxy', 'Emission Nebula', 'Open Cluster', 'Planet', 'Comet', 'Galaxy Cluster', "
+      "'Globular Cluster', 'Moon', 'Star Field', 'Planetary Nebula'), 'Celestron 8', 203, 2032, 10.0, 'ZWO ASI294', "
+      "'L', concat('session ', seq %% 500, if(seq %% 101 = 0, ' comet', ' mosaic')), if(seq %% 10 = 0, 'Y', 'N'), "
+      "'60x120s', '', seq %% 28, elt(1 + seq %% 6, 'And', 'Ori', 'Cyg', 'Tau', 'UMa', 'Vir') "
+      "from seq_%d_to_%d",
+      {first, last});
+}
+
+int FillImageRowsBySequence(int rows) {
+  int count = ImageRowCount();
+  if (count < 0) return 1;
+  if (count > rows) {
+    return DbExecute(FormatSql("delete from image order by id desc limit %d", {count - rows}));
+  }
+  // A statement per 50,000 rows: one statement for all of a million rows
+  // made the embedded server's memory grow by gigabytes.
+  constexpr int kRowsPerStatement = 50000;
+  for (int first = count + 1; first <= rows; first += kRowsPerStatement) {
+    if (DbExecute(SequenceRowsStatement(first, std::min(rows, first + kRowsPerStatement - 1))) != 0) return 1;
+  }
+  return 0;
+}
+
+int CreateBenchCatalogue(const std::string& folder, std::string& errorText) {
+  return RunCatalogueTool(folder, errorText);
 }
 
 std::vector<int> ImageIds() {

@@ -45,6 +45,16 @@ MYSQL* BenchServerConnection(std::string& errorText);
 /// newest first. 0 or 1.
 int FillImageRows(int rows);
 
+/// As FillImageRows, but the missing rows are added by statements over
+/// the server's sequence table: plain rows without pictures, for the
+/// catalogues of a million rows that an insert per row would take too long
+/// to make.
+int FillImageRowsBySequence(int rows);
+
+/// Makes a new, empty catalogue in `folder` with the catalogue tool,
+/// without connecting. 0 or 1 with `errorText`.
+int CreateBenchCatalogue(const std::string& folder, std::string& errorText);
+
 /// The ids of the rows of table `image`.
 std::vector<int> ImageIds();
 

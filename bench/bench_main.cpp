@@ -12,9 +12,10 @@
 #include "base/memory_tuning.h"
 #include "base/program_thread.h"
 #include "bench_catalogue.h"
+#include "big_list_bench.h"
 #include "catalogue_export_bench.h"
-#include "gallery_bench.h"
 #include "fits_bench.h"
+#include "gallery_bench.h"
 #include "image_store_bench.h"
 #include "import_bench.h"
 #include "main_list_bench.h"
@@ -33,6 +34,7 @@ int RunBenchmarks(int argc, char** argv) {
   for (int rows : kBenchCatalogueSizes) {
     RegisterImageStoreBenchmarks(rows);
     RegisterMainListBenchmarks(rows);
+    RegisterBigListBenchmarks(rows);
     RegisterGalleryBenchmarks(rows);
     RegisterSqlConsoleBenchmarks(rows);
     RegisterThumbnailListBenchmarks(rows);
@@ -48,6 +50,9 @@ int RunBenchmarks(int argc, char** argv) {
   RegisterThumbnailBenchmarks();
   RegisterFitsBenchmarks();
   RegisterSkyBenchmarks();
+  // Last: its million rows are made by a statement of their own, and every
+  // benchmark after it would have to trim them first.
+  RegisterBigListBenchmarks(1000000);
   std::string errorText;
   if (OpenBenchCatalogue(errorText) != 0) {
     std::fprintf(stderr, "cannot open the benchmark catalogue: %s\n", errorText.c_str());

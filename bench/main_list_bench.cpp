@@ -1,9 +1,11 @@
-// The main window's list refresh against the bare cost of its statement.
+// The main window's list refresh against the bare cost of the statement
+// that fetched every listed row whole, as the list once did.
 //
-// A refresh builds the filter condition, runs the list statement and keeps
-// the fetched rows in the list's row model; the virtual list control then
-// only learns the row count and asks for the cells it paints. The model fill
-// is therefore the whole cost, and it is measured here without a window.
+// A refresh builds the filter condition and fetches the ids of the listed
+// rows into the list's row model; the virtual list control then only learns
+// the row count and asks for the cells it paints, which the model reads a
+// page at a time (see big_list_bench.cpp for that, in a window). The id
+// fetch is measured here without a window.
 
 #include "main_list_bench.h"
 

@@ -11,7 +11,7 @@
 #
 #|# VERSION 1.1
 #|alter table image
-#|  add column location varchar(63);
+#|  add column if not exists location varchar(63);
 #|update settings set value='1.1' where name='Version';
 #|# END
 #
@@ -67,4 +67,31 @@ create table if not exists field_object (
 insert into settings(name, value) select 'settings_solveAfterImport', 'true' from dual
   where not exists (select 1 from settings where name='settings_solveAfterImport');
 update settings set value='1.2' where name='Version';
+# END
+
+# The main list's columns as shown, as bytes, with an index for each sort
+# direction: the list sorts in the statement, by character codes and
+# case-sensitively, and reads only the page on screen. A catalogue made from
+# this release's schema has them already.
+# VERSION 1.3
+alter table image
+  add column if not exists listFavorite tinyint as (coalesce(ascii(rtrim(favorite)) = 89, 0)) virtual,
+  add column if not exists listType varbinary(124) as (cast(coalesce(type, '') as binary)) virtual,
+  add column if not exists listName varbinary(260) as (cast(case when char_length(coalesce(catalogNumbers, '')) = 0
+    then coalesce(name, '') when char_length(coalesce(name, '')) = 0 then catalogNumbers
+    else concat(catalogNumbers, ' - ', name) end as binary)) virtual,
+  add column if not exists listConstellation varbinary(28) as (cast(coalesce(constellation, '') as binary)) virtual,
+  add column if not exists listKeywords varbinary(252) as (cast(coalesce(keywords, '') as binary)) virtual,
+  add index if not exists image_captureDateDown (captureDate desc, id),
+  add index if not exists image_listFavorite (listFavorite),
+  add index if not exists image_listFavoriteDown (listFavorite desc, id),
+  add index if not exists image_listType (listType),
+  add index if not exists image_listTypeDown (listType desc, id),
+  add index if not exists image_listName (listName),
+  add index if not exists image_listNameDown (listName desc, id),
+  add index if not exists image_listConstellation (listConstellation),
+  add index if not exists image_listConstellationDown (listConstellation desc, id),
+  add index if not exists image_listKeywords (listKeywords),
+  add index if not exists image_listKeywordsDown (listKeywords desc, id);
+update settings set value='1.3' where name='Version';
 # END

@@ -28,9 +28,31 @@ create table image (
   -- SHA-256 of the file the picture was imported from, in hex; empty for
   -- pictures whose source is not known (pasted, or imported before 1.1).
   sourceHash char(64),
+  -- The main list's columns as shown, as bytes: the list sorts by them
+  -- (and by captureDate), by character codes and case-sensitively, NULL as
+  -- empty, ties by id ascending in either direction. The ids' own text
+  -- order is worked out from the ids.
+  listFavorite tinyint as (coalesce(ascii(rtrim(favorite)) = 89, 0)) virtual,
+  listType varbinary(124) as (cast(coalesce(type, '') as binary)) virtual,
+  listName varbinary(260) as (cast(case when char_length(coalesce(catalogNumbers, '')) = 0 then coalesce(name, '')
+    when char_length(coalesce(name, '')) = 0 then catalogNumbers
+    else concat(catalogNumbers, ' - ', name) end as binary)) virtual,
+  listConstellation varbinary(28) as (cast(coalesce(constellation, '') as binary)) virtual,
+  listKeywords varbinary(252) as (cast(coalesce(keywords, '') as binary)) virtual,
   index image_captureDate (captureDate),
   index image_catalogNumbers (catalogNumbers),
-  index image_sourceHash (sourceHash)
+  index image_sourceHash (sourceHash),
+  index image_captureDateDown (captureDate desc, id),
+  index image_listFavorite (listFavorite),
+  index image_listFavoriteDown (listFavorite desc, id),
+  index image_listType (listType),
+  index image_listTypeDown (listType desc, id),
+  index image_listName (listName),
+  index image_listNameDown (listName desc, id),
+  index image_listConstellation (listConstellation),
+  index image_listConstellationDown (listConstellation desc, id),
+  index image_listKeywords (listKeywords),
+  index image_listKeywordsDown (listKeywords desc, id)
 ) engine=InnoDB;
 
 create table scope (

@@ -29,3 +29,5 @@ void ReleaseLargeBuffers() {
   mallopt(M_TOP_PAD, 0);
   malloc_trim(0);
 }
+
+void ReturnFreeMemory() { malloc_trim(0); }

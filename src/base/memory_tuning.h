@@ -11,3 +11,8 @@ void ReuseLargeBuffers();
 /// The allocator's own behaviour again: big blocks are mapped and unmapped
 /// one by one. For the benchmark that shows the difference.
 void ReleaseLargeBuffers();
+
+/// Hands the heap's free memory back to the system now, whatever the
+/// settings above keep: for after a large, rare buffer such as a big query
+/// result, which would otherwise stay resident for good.
+void ReturnFreeMemory();

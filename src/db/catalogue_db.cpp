@@ -418,6 +418,12 @@ std::vector<std::string> EmbeddedServerArguments(const std::string& absoluteData
       // created or altered then leaves a catalogue that opens again.
       "--innodb-file-per-table=0",
       "--innodb-log-file-size=16M",
+      // The server's planning figures kept in memory and brought up to date
+      // as a table grows: their persistent kind lives in mysql.* tables that
+      // an embedded catalogue does not have, and stays that of the table as
+      // first opened. After a large import the list's statements would then
+      // read and sort every row instead of following their index.
+      "--innodb-stats-persistent=0",
       std::string("--character-set-server=") + kCatalogueCharacterSet,
       std::string("--collation-server=") + kCatalogueCollation,
   };

@@ -73,6 +73,11 @@ void wxCatalogueListCtrl::ShowModelRows() {
   Refresh();
 }
 
+void wxCatalogueListCtrl::ShowMoreModelRows() {
+  SetItemCount(static_cast<long>(model.RowCount()));
+  Refresh();
+}
+
 void wxCatalogueListCtrl::ShowThumbnails(ThumbnailCache* cache) {
   if (cache == thumbnails) return;
   if (thumbnails) {

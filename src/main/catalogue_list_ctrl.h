@@ -6,11 +6,11 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-#include <functional>
 
 class ImageListModel;
 class ThumbnailCache;
@@ -27,6 +27,10 @@ class wxCatalogueListCtrl : public wxListCtrl {
 
   /// Shows the model's rows afresh: row count, no selection, repainted.
   void ShowModelRows();
+
+  /// Shows rows the model has gained after those shown, which stay as they
+  /// are (selection and scroll position included).
+  void ShowMoreModelRows();
 
   /// With a cache, a first column shows each row's thumbnail (a
   /// placeholder until it is decoded); with nullptr the list has only the
@@ -52,6 +56,9 @@ class wxCatalogueListCtrl : public wxListCtrl {
   /// Called for the Delete key, which the list then leaves alone.
   void SetDeleteKeyHandler(std::function<void()> handler);
 
+  /// The child window that draws the rows, below the column headings.
+  wxWindow* RowsWindow() const;
+
  protected:
   wxString OnGetItemText(long item, long column) const override;
 
@@ -60,8 +67,6 @@ class wxCatalogueListCtrl : public wxListCtrl {
   void ThumbnailReady(int id);
   int SlotFor(int id) const;
   void OnRowsMotion(wxMouseEvent& event);
-  /// The child window that draws the rows, below the column headings.
-  wxWindow* RowsWindow() const;
 
   const ImageListModel& model;
   ThumbnailCache* thumbnails = nullptr;

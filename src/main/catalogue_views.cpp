@@ -38,6 +38,13 @@ CatalogueViews::CatalogueViews(wxWindow* frame, wxCatalogueListCtrl* list, const
   list->SetFirstColumnHoverHandler([this](long row, const wxPoint& at) { PointerOnPicture(row, at); });
   list->SetDeleteKeyHandler([this] { PressDelete(); });
   saveTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Save(); });
+  // Whichever view is shown paints; the hidden one does not.
+  for (wxWindow* rows : {list->RowsWindow(), static_cast<wxWindow*>(gallery)}) {
+    rows->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+      event.Skip();
+      RowsPainted();
+    });
+  }
 }
 
 CatalogueViews::~CatalogueViews() {
@@ -112,6 +119,25 @@ void CatalogueViews::ShowRows(bool show) {
 void CatalogueViews::ShowModelRows() {
   preview->Hide();
   gallery->ShowModelRows();
+}
+
+void CatalogueViews::ShowMoreModelRows() { gallery->ShowMoreModelRows(); }
+
+void CatalogueViews::CallAfterRowsPainted(std::function<void()> action) {
+  afterPaint = std::move(action);
+  ++afterPaintRound;
+  if (!afterPaint) return;
+  list->RowsWindow()->Refresh();
+  gallery->Refresh();
+}
+
+void CatalogueViews::RowsPainted() {
+  if (!afterPaint) return;
+  // After this paint has been drawn, not before.
+  frame->CallAfter([this, round = afterPaintRound, action = std::move(afterPaint)] {
+    if (round == afterPaintRound) action();
+  });
+  afterPaint = nullptr;
 }
 
 void CatalogueViews::ShowSelection() { gallery->ShowSelection(); }

@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,11 @@ class CatalogueViews {
   void ShowRows(bool show);
   /// The model's rows changed: the gallery shows them afresh.
   void ShowModelRows();
+  /// The model has gained rows after those shown: the gallery adds them.
+  void ShowMoreModelRows();
+  /// Runs `action` once, soon after the view in use has next painted its
+  /// rows; replaces an action still waiting, and nullptr drops it.
+  void CallAfterRowsPainted(std::function<void()> action);
   /// The list's selection changed from the program: the gallery follows.
   void ShowSelection();
 
@@ -67,6 +73,7 @@ class CatalogueViews {
   void Activate(long row);
   void PressDelete();
   void PointerOnPicture(long row, const wxPoint& screenPoint);
+  void RowsPainted();
   void Save();
 
   // A drag of the slider sets many sizes in a row; the last one is kept
@@ -86,4 +93,8 @@ class CatalogueViews {
   wxGalleryCtrl* gallery = nullptr;
   wxSlider* slider = nullptr;
   wxTimer saveTimer;
+  std::function<void()> afterPaint;
+  // Counts the actions handed in, so that one already queued after a paint
+  // does not run once a newer one has taken its place.
+  unsigned afterPaintRound = 0;
 };

@@ -105,6 +105,14 @@ std::string NumberPrefilter(const std::vector<Designation>& designations) {
 
 }  // namespace
 
+std::string CaptureYearRange(std::string_view yearText) {
+  if (yearText.empty()) return {};
+  // Read as the year clause reads it.
+  const int year = ParseLeadingInt(yearText);
+  if (year < 1001 || year > 9998) return {};
+  return FormatSql(" captureDate > '%d-12-31' and captureDate < '%d-01-01' ", {year - 1, year + 1});
+}
+
 std::string BuildFilterClause(const FilterControlValues& values, AppSettings* store) {
   Condition condition;
 

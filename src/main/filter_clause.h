@@ -65,6 +65,13 @@ int MonthFromName(std::string_view text);
 /// `*store` (cut to the field's size).
 std::string BuildFilterClause(const FilterControlValues& values, AppSettings* store);
 
+/// For the year filter's text, a condition that holds for the same rows as
+/// BuildFilterClause's year clause but that the server answers from the
+/// capture-date index: the dates after the last day of the year before and
+/// before the first day of the year after, which takes in a date with a zero
+/// month or day too. "" for an empty text or a year outside 1001 to 9998.
+std::string CaptureYearRange(std::string_view yearText);
+
 /// `text` as a LIKE pattern that matches exactly that text: the pattern
 /// characters '%' and '_' and LIKE's escape character '\' are escaped.
 std::string LikeLiteral(std::string_view text);

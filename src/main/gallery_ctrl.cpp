@@ -118,6 +118,12 @@ void wxGalleryCtrl::ShowModelRows() {
   Refresh();
 }
 
+void wxGalleryCtrl::ShowMoreModelRows() {
+  tileCount = model.RowCount();
+  UpdateGrid();
+  Refresh();
+}
+
 long wxGalleryCtrl::Selection() const {
   const long row = handlers.selectedRow ? handlers.selectedRow() : -1;
   return row >= 0 && static_cast<std::size_t>(row) < tileCount ? row : -1;

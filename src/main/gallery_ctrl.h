@@ -42,6 +42,9 @@ class wxGalleryCtrl : public wxVScrolledWindow {
 
   /// Shows the model's rows afresh, from the top or at the selection.
   void ShowModelRows();
+  /// Shows tiles for the rows the model has gained after those shown, which
+  /// stay where they are.
+  void ShowMoreModelRows();
   /// Scrolls the selected tile into view and repaints.
   void ShowSelection();
 

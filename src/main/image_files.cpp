@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "base/folders.h"
@@ -21,6 +23,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Ids per statement when the tidy asks which pictures have their row.
+constexpr std::size_t kIdsPerLookup = 1000;
 
 void RollBack() {
   if (DbExecute("rollback;") != 0) LogText("Unable to roll back an unfinished image import.");
@@ -116,37 +121,52 @@ TidyReport TidyImageFolder(const std::string& dataFolder) {
   std::error_code error;
   if (!fs::is_directory(images, error)) return report;
 
+  // Only the ids of the pictures found are looked up: a catalogue of a
+  // million rows costs its folder's size, not its table's.
+  std::vector<std::pair<int, fs::path>> pictures;
+  std::vector<fs::path> temporaries;
+  for (fs::directory_iterator entry(images, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    std::error_code statusError;
+    if (!entry->is_regular_file(statusError)) continue;
+    if (IsTemporaryPictureName(name)) {
+      temporaries.push_back(entry->path());
+      continue;
+    }
+    const int id = IdOfPictureName(name);
+    if (id != 0) pictures.emplace_back(id, entry->path());
+  }
+  if (error) {
+    LogText("Unable to read the Images folder: " + error.message());
+    ++report.failures;
+  }
+
   std::set<int> rowIds;
-  {
-    ResultSet result = DbQuery("select id from image;");
+  for (std::size_t first = 0; first < pictures.size(); first += kIdsPerLookup) {
+    std::string idList;
+    for (std::size_t index = first; index < std::min(pictures.size(), first + kIdsPerLookup); ++index) {
+      if (!idList.empty()) idList += ',';
+      idList += std::to_string(pictures[index].first);
+    }
+    ResultSet result = DbQuery(FormatSql("select id from image where id in (%s);", {SqlFragment(idList)}));
     if (!result) {
       LogText("Unable to read the image ids: the Images folder is left as it is.");
       return report;
     }
     while (result.Next()) rowIds.insert(result.Int(0));
   }
-
-  std::vector<fs::path> orphans;
-  for (fs::directory_iterator entry(images, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    std::error_code statusError;
-    if (!entry->is_regular_file(statusError)) continue;
-    if (IsTemporaryPictureName(name)) {
-      std::error_code removeError;
-      if (fs::remove(entry->path(), removeError)) {
-        ++report.temporariesRemoved;
-        LogText("Removed the unfinished picture '" + entry->path().string() + "'.");
-      } else {
-        ++report.failures;
-      }
-      continue;
+  for (const fs::path& temporary : temporaries) {
+    std::error_code removeError;
+    if (fs::remove(temporary, removeError)) {
+      ++report.temporariesRemoved;
+      LogText("Removed the unfinished picture '" + temporary.string() + "'.");
+    } else {
+      ++report.failures;
     }
-    const int id = IdOfPictureName(name);
-    if (id != 0 && rowIds.count(id) == 0) orphans.push_back(entry->path());
   }
-  if (error) {
-    LogText("Unable to read the Images folder: " + error.message());
-    ++report.failures;
+  std::vector<fs::path> orphans;
+  for (const auto& [id, path] : pictures) {
+    if (rowIds.count(id) == 0) orphans.push_back(path);
   }
   MoveOrphans(images, orphans, report);
   // After the orphans have moved: their thumbnails go with them. A folder

@@ -405,16 +405,58 @@ void MainFrame::BuildFilterClause(std::string& condition, bool store) {
 void MainFrame::RefreshImageList(bool storeFilter) {
   std::string condition;
   BuildFilterClause(condition, storeFilter);
-  // A failed statement leaves the model empty, which the count then says.
-  listModel.Load(condition);
-  imageList->ShowModelRows();
-  views->ShowModelRows();
+  // The same rows: the year's dates as a range too, which the server finds
+  // through its index instead of looking at every row's date.
+  const std::string yearRange = CaptureYearRange(ComboText(yearFilter));
+  if (!yearRange.empty()) condition += " and" + yearRange;
+  // Search and the start show the first rows before the others come; the
+  // refreshes after an import, an edit or a delete have them all at once,
+  // for what their callers do next.
+  const bool firstRowsFirst = storeFilter || !IsShownOnScreen();
+  ShowListRows(condition, ImageListModel::kColumnDate, true,
+               firstRowsFirst ? std::function<void()>([] {}) : std::function<void()>());
   // The statement's own order: the remembered sort stays for the next click.
   imageList->ShowSortIndicator(imageList->ListColumn(ImageListModel::kColumnDate), true);
-  SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
   // A filter that matches nothing is no reason for the hint; only a
   // catalogue without rows is.
   ShowEmptyHint(listModel.RowCount() == 0 && CatalogueIsEmpty());
+}
+
+void MainFrame::ShowListRows(const std::string& condition, int column, bool ascending,
+                             std::function<void()> afterAllRows) {
+  // This load takes the place of one still waiting for its other rows.
+  views->CallAfterRowsPainted(nullptr);
+  // A failed statement leaves the model empty, which the count then says.
+  listModel.LoadFirstRows(condition, column, ascending);
+  imageList->ShowModelRows();
+  views->ShowModelRows();
+  if (!afterAllRows) {
+    ShowRemainingListRows();
+    return;
+  }
+  if (!listModel.HasMoreRows()) {
+    ShowListCount();
+    afterAllRows();
+    return;
+  }
+  // The ids of the others are fetched once the first rows are on screen.
+  views->CallAfterRowsPainted([this, afterAllRows] {
+    ShowRemainingListRows();
+    afterAllRows();
+  });
+}
+
+void MainFrame::ShowRemainingListRows() {
+  if (listModel.HasMoreRows()) {
+    listModel.LoadRemainingRows();
+    imageList->ShowMoreModelRows();
+    views->ShowMoreModelRows();
+  }
+  ShowListCount();
+}
+
+void MainFrame::ShowListCount() {
+  SetStatusText(wxString::Format("%d images in database", static_cast<int>(listModel.RowCount())), 0);
 }
 
 void MainFrame::OnSearch(wxCommandEvent&) { RefreshImageList(true); }
@@ -731,10 +773,7 @@ void MainFrame::OnColumnClick(wxListEvent& event) {
   const bool ascending = !(column == sortColumn && sortAscending);
   // The selection follows its record to wherever the sort puts it.
   const int selected = SelectedImageId();
-  listModel.SortByColumn(column, ascending);
-  imageList->ShowModelRows();
-  views->ShowModelRows();
-  SelectImageId(selected);
+  ShowListRows(listModel.Condition(), column, ascending, [this, selected] { SelectImageId(selected); });
   imageList->ShowSortIndicator(imageList->ListColumn(column), ascending);
   sortColumn = column;
   sortAscending = ascending;

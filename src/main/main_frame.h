@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,12 @@ class MainFrame : public wxFrame {
   void CreateImageList();
   wxWindow* CreateButtonPanel();
   FilterControlValues ReadFilterControls() const;
+  // The rows under `condition` in the order of `column`. With
+  // `afterAllRows`, the first ones at once and the others as soon as those
+  // are painted, and then `afterAllRows`; without it, all at once.
+  void ShowListRows(const std::string& condition, int column, bool ascending, std::function<void()> afterAllRows);
+  void ShowRemainingListRows();
+  void ShowListCount();
   /// Inserts the record and writes its picture; shows what failed.
   bool StoreImport(ImageRecord& record, wxImage& picture, const std::string& sourceHash);
   void EditImage(int id);

@@ -72,11 +72,34 @@ bool HasTable(MYSQL* handle, const std::string& table) {
   return result.Next() && result.Int(0) > 0;
 }
 
+// The columns of `table` that hold data of their own, in the table's order:
+// a generated column is worked out from the others, so it is neither
+// exported nor written.
+std::vector<std::string> ColumnsOf(MYSQL* handle, const std::string& table, std::string& errorText) {
+  std::vector<std::string> names;
+  ResultSet result = DbQueryOn(handle,
+                               FormatSql("select column_name from information_schema.columns where "
+                                         "table_schema=database() and table_name='%s' and is_generated='NEVER' "
+                                         "order by ordinal_position",
+                                         {table}),
+                               errorText);
+  if (!result) return names;
+  while (result.Next()) names.emplace_back(result.Text(0));
+  return names;
+}
+
 // A table's rows as a JSON array, one row a line; the image table's rows also
 // as CSV lines, and its ids.
 int ExportTable(MYSQL* handle, const std::string& table, std::string& json, std::string* csv, std::vector<int>* ids,
                 long& count, std::string& errorText) {
-  ResultSet rows = DbQueryOn(handle, FormatSql("select * from %s order by id", {SqlFragment(table)}), errorText);
+  const std::vector<std::string> stored = ColumnsOf(handle, table, errorText);
+  std::string columnList;
+  for (const std::string& column : stored) columnList += (columnList.empty() ? "`" : ",`") + column + "`";
+  ResultSet rows;
+  if (!stored.empty()) {
+    rows = DbQueryOn(handle, FormatSql("select %s from %s order by id", {SqlFragment(columnList), SqlFragment(table)}),
+                     errorText);
+  }
   if (!rows) {
     errorText = "Cannot read table " + table + ": " + errorText;
     return 1;
@@ -340,15 +363,6 @@ int ReadExport(const std::string& inFolder, JsonValue& document, std::string& er
     }
   }
   return 0;
-}
-
-std::vector<std::string> ColumnsOf(MYSQL* handle, const std::string& table, std::string& errorText) {
-  std::vector<std::string> names;
-  ResultSet result = DbQueryOn(handle, FormatSql("select * from %s limit 0", {SqlFragment(table)}), errorText);
-  if (!result) return names;
-  const MYSQL_FIELD* fields = result.Fields();
-  for (unsigned c = 0; c < result.FieldCount(); ++c) names.emplace_back(fields[c].name, fields[c].name_length);
-  return names;
 }
 
 // One "(...)" of an insert: the row's values in the table's column order.

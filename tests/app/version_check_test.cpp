@@ -23,7 +23,7 @@ TEST(VersionCheck, WarnsWhenTheDatabaseVersionDiffers) {
   const std::string current = kApplicationVersion;
   const std::string currentWithZero = current + "0";
   struct Case {
-    const char* stored;
+    std::string stored;
     const char* message;  // empty: no box
   } cases[] = {
       {current.c_str(), ""},

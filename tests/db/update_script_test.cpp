@@ -283,10 +283,60 @@ TEST_F(UpdateScript, DefaultScriptIsReadFromTheWorkingFolder) {
   EXPECT_EQ(ProbeRows(), std::vector<std::string>{"here"});
 }
 
-TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToThisRelease) {
+std::string TableLayout(const char* table) {
+  ResultSet result = DbQuery(std::string("show create table ") + table);
+  return result.Next() ? std::string(result.Text(1)) : "<none>";
+}
+
+// Whether `log` ends with the line of a block that brings a catalogue to
+// this release: one line for each block run, the last naming this release.
+bool EndsAtThisRelease(const std::vector<std::string>& log) {
+  const std::string end = std::string(" to ") + kApplicationVersion;
+  return !log.empty() && log.back().rfind("Updating from version ", 0) == 0 && log.back().size() > end.size() &&
+         log.back().compare(log.back().size() - end.size(), end.size(), end) == 0;
+}
+
+// A catalogue of release 1.0 gets the columns the main list sorts by, with
+// their values for the rows it holds.
+TEST_F(UpdateScript, ShippedScriptUpdatesACatalogueOfTheFirstRelease) {
+  ASSERT_EQ(DbExecute("insert into image(id, name, catalogNumbers, type, favorite) values (1, 'beta', '', 'b', 'N'), "
+                      "(2, 'Crab', 'M 1', 'B', 'Y'), (3, 'alpha', null, null, 'y')"),
+            0);
+  // The layout this release makes a new catalogue with.
+  const std::string layout = TableLayout("image");
+  // The layout of 1.0: no source hash, none of the list's columns, none of
+  // their indexes.
+  ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash, drop index "
+                      "image_captureDateDown, drop index image_listFavorite, drop index "
+                      "image_listFavoriteDown, drop index image_listType, drop index image_listTypeDown, drop index "
+                      "image_listName, drop index image_listNameDown, drop index image_listConstellation, drop index "
+                      "image_listConstellationDown, drop index image_listKeywords, drop index image_listKeywordsDown, "
+                      "drop column listFavorite, drop column listType, drop column listName, drop column "
+                      "listConstellation, drop column listKeywords"),
+            0);
+  ASSERT_EQ(QueryValue("select count(*) from information_schema.statistics where table_schema='db' and "
+                       "table_name='image'"),
+            "3");
+  ASSERT_EQ(QueryValue("select count(*) from information_schema.columns where table_schema='db' and "
+                       "table_name='image' and column_name like 'list%'"),
+            "0");
   EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), std::string("Updating from version 1.0 to ") + kApplicationVersion);
+  EXPECT_TRUE(EndsAtThisRelease(log)) << (log.empty() ? "no log" : log.back());
+  EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
+  EXPECT_EQ(TableLayout("image"), layout);
+  EXPECT_EQ(QueryValue("select group_concat(id order by listName, id) from image"), "2,3,1");
+  EXPECT_EQ(QueryValue("select group_concat(id order by listType desc, id) from image"), "1,2,3");
+  EXPECT_EQ(QueryValue("select group_concat(id order by listFavorite desc, id) from image"), "2,1,3");
+  EXPECT_EQ(QueryValue("select listName from image where id=2"), "M 1 - Crab");
+}
+
+// A new catalogue is made with the image table this release expects: the
+// blocks leave its layout as it is.
+TEST_F(UpdateScript, ShippedScriptBringsANewCatalogueToThisRelease) {
+  const std::string layout = TableLayout("image");
+  EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
+  EXPECT_TRUE(EndsAtThisRelease(log)) << (log.empty() ? "no log" : log.back());
+  EXPECT_EQ(TableLayout("image"), layout);
   EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
   std::string warning;
   EXPECT_FALSE(DatabaseVersionWarning(warning)) << warning;
@@ -314,9 +364,7 @@ TEST_F(UpdateScript, ShippedScriptBringsOldAndNewCataloguesToThisRelease) {
     if (old) ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash"), 0);
     SetDatabaseVersion("1.0");
     EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
-    // One line for each block run: the last names this release.
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "Updating from version 1.0 to " + std::string(kApplicationVersion));
+    EXPECT_TRUE(EndsAtThisRelease(log)) << (log.empty() ? "no log" : log.back());
     EXPECT_EQ(QueryValue("select value from settings where name='Version'"), kApplicationVersion);
     EXPECT_EQ(QueryValue(hashColumn), "1");
     std::string message;

@@ -21,6 +21,7 @@
 #include "db/catalogue_db.h"
 #include "main/catalogue_views.h"
 #include "main/gallery_ctrl.h"
+#include "main/image_list_model.h"
 #include "main/main_frame.h"
 #include "main/main_window_probe.h"
 #include "record/image_import_dialog.h"
@@ -267,6 +268,25 @@ TEST_F(GalleryView, KeysStopAtTheGridsEdgesAndScrollTheSelectionIntoView) {
   EXPECT_EQ(Gallery()->Selection(), 0);
   // The list went along all the way.
   EXPECT_EQ(ListSelection(), 0);
+}
+
+// A Search shows the first rows at once and the others once those are
+// painted: with the gallery in use, the list paints nothing, so it is the
+// gallery's paint that brings them, in its tiles as in the list.
+TEST_F(GalleryView, ALongListReachesTheGalleryWholeAfterItsFirstRows) {
+  ASSERT_EQ(DbExecute("insert into image(id,captureDate,name,favorite) select seq, '2020-01-01' + interval seq day, "
+                      "concat('row ', seq), 'N' from seq_1_to_150"),
+            0);
+  OpenFrame();
+  SwitchToGallery();
+  ASSERT_TRUE(PressButton(frame, MainFrame::ID_SEARCH));
+  EXPECT_EQ(Gallery()->TileCount(), ImageListModel::kPageRows);
+  ASSERT_TRUE(WaitFor([&] { return Gallery()->TileCount() == 150; }));
+  EXPECT_EQ(List()->GetItemCount(), 150);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "150 images in database");
+  PressKey(Gallery(), WXK_END);
+  EXPECT_EQ(Gallery()->Selection(), 149);
+  EXPECT_EQ(ListedIds().back(), 150);
 }
 
 TEST_F(GalleryView, TheDeleteKeyPressesDeleteInBothViews) {

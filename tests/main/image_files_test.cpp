@@ -9,6 +9,7 @@
 
 #include "base/folders.h"
 #include "controls/picture_rules.h"
+#include "db/catalogue_db.h"
 #include "support/image_rows.h"
 #include "support/temp_catalogue.h"
 #include "support/temp_folder.h"
@@ -135,6 +136,30 @@ TEST_F(ImageFiles, TidyingRemovesUnfinishedWritesAndSetsRowlessPicturesAside) {
   // A second run finds nothing more to do.
   TidyReport again = TidyImageFolder(catalogue.DataFolder());
   EXPECT_EQ(again.temporariesRemoved + again.orphansMoved + again.failures, 0);
+}
+
+// The tidy runs at every start: it looks up the pictures it finds, never
+// the whole table, so a large catalogue costs no more than a small one.
+TEST_F(ImageFiles, TidyingReadsTheRowsOfThePicturesOnly) {
+  ASSERT_EQ(DbExecute("insert into image(id, name) select seq, 'many' from seq_1_to_20000"), 0);
+  fs::create_directories(Images());
+  WriteText(Images() / "00007.png", "row 7");
+  WriteText(Images() / "99999.png", "no row");
+  auto rowsRead = [] {
+    return std::stoll(
+        QueryValue("select sum(variable_value) from information_schema.session_status where "
+                   "variable_name in ('Handler_read_next', 'Handler_read_rnd_next', "
+                   "'Handler_read_first', 'Handler_read_key')"));
+  };
+  // Reading the counters counts too: take that off.
+  const long long first = rowsRead();
+  const long long own = rowsRead() - first;
+  const long long before = rowsRead();
+  TidyReport report = TidyImageFolder(catalogue.DataFolder());
+  const long long read = rowsRead() - before - own;
+  EXPECT_EQ(report.orphansMoved, 1);
+  EXPECT_EQ(ReadText(Images() / "00007.png"), "row 7");
+  EXPECT_LT(read, 100);
 }
 
 TEST_F(ImageFiles, TidyingRemovesThumbnailsWithoutAPicture) {

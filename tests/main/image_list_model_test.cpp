@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ TEST(ImageListModel, CellsOfARow) {
     int column;
     std::string text;
   };
+  using namespace std::string_view_literals;
   const std::vector<CellCase> cases = {
       {"id padded to four digits", {"42", "N", "2020-03-07", "Galaxy", "", "", "", ""}, 0, "0042"},
       {"id of five digits", {"12345", "N", "", "", "", "", "", ""}, 0, "12345"},
@@ -23,6 +25,7 @@ TEST(ImageListModel, CellsOfARow) {
       {"favourite", {"1", "Y", "", "", "", "", "", ""}, 1, "X"},
       {"not favourite", {"1", "N", "", "", "", "", "", ""}, 1, ""},
       {"favourite read from the first character", {"1", "Yes", "", "", "", "", "", ""}, 1, "X"},
+      {"a small y is no favourite", {"1", "y", "", "", "", "", "", ""}, 1, ""},
       {"NULL favourite", {"1", "", "", "", "", "", "", ""}, 1, ""},
       {"date as stored", {"1", "N", "2020-03-07", "", "", "", "", ""}, 2, "2020-03-07"},
       {"type", {"1", "N", "", "Emission Nebula", "", "", "", ""}, 3, "Emission Nebula"},
@@ -32,58 +35,29 @@ TEST(ImageListModel, CellsOfARow) {
       {"neither", {"1", "N", "", "", "", "", "", ""}, 4, ""},
       {"constellation", {"1", "N", "", "", "", "", "Cyg", ""}, 5, "Cyg"},
       {"keywords", {"1", "N", "", "", "", "", "", "mosaic \xCE\xA9"}, 6, "mosaic \xCE\xA9"},
+      {"a text ends at its NUL", {"1", "N", "", "", "", "", "", "ab\0cd"sv}, 6, "ab"},
       {"column out of range", {"1", "N", "a", "b", "c", "d", "e", "f"}, 7, ""},
   };
   for (const CellCase& c : cases) {
-    ImageListModel model;
-    model.AppendRow(c.row);
-    EXPECT_EQ(model.CellText(0, c.column), c.text) << c.what;
+    EXPECT_EQ(ImageListModel::CellTextOf(c.row, c.column), c.text) << c.what;
   }
 }
 
-TEST(ImageListModel, RowsKeepTheirOrderAndIds) {
+TEST(ImageListModel, IdsSortAsTheirShownText) {
+  // Shown as 0001, 0005, 0042, 1000, 1001, 9999, 10000, 10001, 10010, 100000, 2147483647.
+  const std::vector<std::int32_t> ids = {9999, 10010, 5, 2147483647, 1000, 100000, 1, 10000, 1001, 42, 10001};
+  EXPECT_EQ(IdTextOrder(ids, true),
+            (std::vector<std::int32_t>{1, 5, 42, 1000, 10000, 100000, 10001, 1001, 10010, 2147483647, 9999}));
+  EXPECT_EQ(IdTextOrder(ids, false),
+            (std::vector<std::int32_t>{9999, 2147483647, 10010, 1001, 10001, 100000, 10000, 1000, 42, 5, 1}));
+  EXPECT_EQ(IdTextOrder({}, true), std::vector<std::int32_t>{});
+}
+
+TEST(ImageListModel, AnEmptyModelHasNoCells) {
   ImageListModel model;
-  model.AppendRow({"7", "N", "2019-01-01", "", "", "first", "", ""});
-  model.AppendRow({"3", "Y", "2019-01-01", "", "", "", "", ""});  // empty fields between neighbours
-  model.AppendRow({"12345", "N", "2021-05-05", "", "", "last", "", ""});
-  ASSERT_EQ(model.RowCount(), 3u);
-  EXPECT_EQ(model.RowId(0), 7);
-  EXPECT_EQ(model.RowId(1), 3);
-  EXPECT_EQ(model.RowId(2), 12345);
-  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "first");
-  EXPECT_EQ(model.CellText(1, ImageListModel::kColumnName), "");
-  EXPECT_EQ(model.CellText(2, ImageListModel::kColumnName), "last");
-  EXPECT_EQ(model.CellText(3, ImageListModel::kColumnName), "");
-  EXPECT_EQ(model.RowId(3), 0);
-  model.Clear();
   EXPECT_EQ(model.RowCount(), 0u);
-}
-
-std::vector<int> Ids(const ImageListModel& model) {
-  std::vector<int> ids;
-  for (std::size_t row = 0; row < model.RowCount(); ++row) ids.push_back(model.RowId(row));
-  return ids;
-}
-
-TEST(ImageListModel, SortsAColumnAsTextBothWays) {
-  ImageListModel model;
-  model.AppendRow({"9999", "N", "2020-01-01", "", "", "beta", "", ""});
-  model.AppendRow({"10000", "N", "2020-01-02", "", "M 1", "", "", ""});
-  model.AppendRow({"5", "N", "2020-01-03", "", "", "Alpha", "", ""});
-  model.AppendRow({"6", "N", "2020-01-04", "", "", "beta", "", ""});
-
-  // Ids compare as their shown text: 0005 < 0006 < 10000 < 9999.
-  model.SortByColumn(ImageListModel::kColumnId, true);
-  EXPECT_EQ(Ids(model), (std::vector<int>{5, 6, 10000, 9999}));
-  model.SortByColumn(ImageListModel::kColumnId, false);
-  EXPECT_EQ(Ids(model), (std::vector<int>{9999, 10000, 6, 5}));
-
-  // Case-sensitive by character code; equal names keep their current order.
-  model.SortByColumn(ImageListModel::kColumnName, true);
-  EXPECT_EQ(Ids(model), (std::vector<int>{5, 10000, 9999, 6}));
-  model.SortByColumn(ImageListModel::kColumnName, false);
-  EXPECT_EQ(Ids(model), (std::vector<int>{9999, 6, 10000, 5}));
-  EXPECT_EQ(model.CellText(2, ImageListModel::kColumnName), "M 1");
+  EXPECT_EQ(model.RowId(0), 0);
+  EXPECT_EQ(model.CellText(0, ImageListModel::kColumnName), "");
 }
 
 }  // namespace

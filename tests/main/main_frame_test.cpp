@@ -19,6 +19,7 @@
 #include "db/catalogue_db.h"
 #include "db/sql_text.h"
 #include "main/about_dialog.h"
+#include "main/image_list_model.h"
 #include "main/main_window_probe.h"
 #include "support/gui_test.h"
 #include "support/image_rows.h"
@@ -398,6 +399,52 @@ TEST_F(MainWindow, TheSortedColumnShowsItsDirection) {
   click(ImageListModel::kColumnName);
   EXPECT_EQ(list->GetSortIndicator(), ImageListModel::kColumnName);
   EXPECT_TRUE(list->IsAscendingSortIndicator());
+}
+
+// At start the window shows the first rows of a long list as soon as it
+// can, and the others right after it has painted them; on screen, a
+// refresh has them all when it returns.
+TEST_F(MainWindow, ALongListShowsItsFirstRowsFirst) {
+  ASSERT_EQ(DbExecute("insert into image(id,captureDate,name,favorite) select seq, '2020-01-01' + interval seq day, "
+                      "concat('row ', seq), 'N' from seq_1_to_150"),
+            0);
+  Build();
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), static_cast<long>(ImageListModel::kPageRows));
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return frame->ImageList()->GetItemCount() == 150; }));
+  EXPECT_EQ(Status(), "150 images in database");
+  const std::vector<int> ids = ListedIds();
+  EXPECT_EQ(ids.front(), 1);
+  EXPECT_EQ(ids.back(), 150);
+  ASSERT_EQ(DbExecute("delete from image where id > 100"), 0);
+  frame->RefreshImageList(false);
+  EXPECT_EQ(frame->ImageList()->GetItemCount(), 100);
+  EXPECT_EQ(Status(), "100 images in database");
+}
+
+// A Search by year reads its first page from the year's part of the date
+// index rather than walking every date before it; the rows are the same.
+TEST_F(MainWindow, AYearSearchReadsTheYearsPartOfTheDateIndex) {
+  Insert(kAndromeda);
+  Insert(kHorsehead);
+  Insert(kVeil);
+  ASSERT_EQ(DbExecute("insert into image(captureDate) select '2013-01-01' + interval seq % 4000 day from "
+                      "seq_1_to_3000"),
+            0);
+  Build();
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+  const wxString year = "2020";
+  ASSERT_NE(frame->YearFilter()->FindString(year), wxNOT_FOUND);
+  frame->YearFilter()->SetValue(year);
+  // On screen, a refresh has every row when it returns.
+  frame->RefreshImageList(false);
+  EXPECT_EQ(frame->ListModel().RowCount(), std::stoul(QueryValue("select count(*) from image where "
+                                                                 "year(captureDate)=2020")));
+  ResultSet plan =
+      DbQuery("explain " + ImageFirstIdsStatement(frame->ListModel().Condition(), ImageListModel::kColumnDate, true));
+  ASSERT_TRUE(plan.Next());
+  EXPECT_EQ(std::string(plan.Text(3)), "range");
 }
 
 // An empty catalogue says how to begin; a filter that hides every row does not.
