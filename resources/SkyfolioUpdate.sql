@@ -36,6 +36,7 @@
 # VERSION 1.1
 alter table image add column if not exists sourceHash char(64), add index if not exists image_sourceHash (sourceHash);
 update settings set value='1.1' where name='Version';
+# END
 # VERSION 1.2
 # Plate solving: where each picture points (one row per solved image) and the
 # catalogued objects its field holds. The rows go with their image.

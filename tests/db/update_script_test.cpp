@@ -373,6 +373,26 @@ TEST_F(UpdateScript, ShippedScriptBringsOldAndNewCataloguesToThisRelease) {
   }
 }
 
+// A block left open runs on into the next one: the log then names one step
+// for two versions, and a later block's comment lines would belong to it.
+TEST(ShippedUpdateScript, EveryBlockIsClosedBeforeTheNextOpens) {
+  std::istringstream lines(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT));
+  std::string open;
+  int blocks = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# VERSION ", 0) == 0) {
+      EXPECT_EQ(open, "") << "'" << line << "' opens before '" << open << "' is closed";
+      open = line;
+      ++blocks;
+    } else if (line.rfind("# END", 0) == 0) {
+      EXPECT_NE(open, "") << "an END with no block open";
+      open.clear();
+    }
+  }
+  EXPECT_EQ(open, "") << "'" << open << "' is never closed";
+  EXPECT_GT(blocks, 0);
+}
+
 TEST_F(UpdateScript, ShippedScriptsExampleBlockWorks) {
   // The comment block shows a later release's block with each line behind
   // "#|"; uncommented, it must upgrade a new catalogue and record its version.
