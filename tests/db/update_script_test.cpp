@@ -361,7 +361,9 @@ TEST_F(UpdateScript, ShippedScriptBringsOldAndNewCataloguesToThisRelease) {
   // release's schema has them but still says 1.0.
   for (bool old : {true, false}) {
     SCOPED_TRACE(old ? "old catalogue" : "new catalogue");
-    if (old) ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash"), 0);
+    if (old) {
+      ASSERT_EQ(DbExecute("alter table image drop index image_sourceHash, drop column sourceHash"), 0);
+    }
     SetDatabaseVersion("1.0");
     EXPECT_EQ(Run(ReadWholeFile(SKYFOLIO_SHIPPED_UPDATE_SCRIPT)), 0);
     EXPECT_TRUE(EndsAtThisRelease(log)) << (log.empty() ? "no log" : log.back());
