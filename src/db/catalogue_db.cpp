@@ -151,6 +151,12 @@ int StartClientOnlyServer(std::string& errorText) {
 }
 
 void EndServer() {
+  // A catalogue's sort columns are indexed virtual columns, whose purge has
+  // to open the table. Purge still running when the server shuts down can
+  // then wait for that table for ever: let it finish first, while the
+  // session is open. Only the catalogue's own server: a shared one purges
+  // for everyone.
+  if (connection && clientOnlyFolder.empty()) mysql_query(connection, "set global innodb_max_purge_lag_wait=0");
   if (connection) mysql_close(connection);
   connection = nullptr;
   if (serverStarted && !serverEnded) {
