@@ -134,9 +134,31 @@ FilterControlValues WithNameObjects(FilterControlValues values) {
   return values;
 }
 
+// What the window's Search does with the list, in its two steps: the
+// first page of ids and their rows, which it paints; then, once they are
+// on screen, the ids of the other rows. Adds each step's time to `times`.
+struct SearchTimes {
+  std::chrono::steady_clock::duration firstRows{}, whole{};
+};
+
+long WindowSearch(const FilterControlValues& values, SearchTimes& times) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  ImageListModel model;
+  if (model.LoadFirstRows(BuildFilterClause(values, nullptr), ImageListModel::kColumnDate, true) != 0) return -1;
+  if (model.RowCount() > 0) benchmark::DoNotOptimize(model.CellText(0, ImageListModel::kColumnName));
+  const Clock::time_point painted = Clock::now();
+  if (model.LoadRemainingRows() != 0) return -1;
+  times.firstRows += painted - start;
+  times.whole += Clock::now() - start;
+  return static_cast<long>(model.RowCount());
+}
+
 // The name filter that also finds the named objects' numbers beside the
 // plain name filter of the same text, side by side as above; the lookup is
-// part of the timed refresh.
+// part of the timed refresh. Measured as the window's Search does it (to
+// the first rows and whole), and as the id statement of all listed rows
+// alone, which is the heaviest part of the whole.
 void NameObjectsOverNameBenchmark(benchmark::State& state, int rows, std::string name) {
   if (!Prepare(state, rows)) return;
   FilterControlValues plain;
@@ -146,17 +168,19 @@ void NameObjectsOverNameBenchmark(benchmark::State& state, int rows, std::string
     return;
   }
   using Clock = std::chrono::steady_clock;
-  Clock::duration plainTime{}, objectsTime{};
+  SearchTimes plainSearch, objectsSearch;
+  Clock::duration plainIds{}, objectsIds{};
   long plainListed = 0, objectsListed = 0;
   bool plainFirst = true;
   for (auto _ : state) {
     for (int turn = 0; turn < 2; ++turn) {
-      bool runPlain = (turn == 0) == plainFirst;
-      Clock::time_point start = Clock::now();
-      long listed = runPlain ? ListRefresh(plain) : ListRefresh(WithNameObjects(plain));
-      (runPlain ? plainTime : objectsTime) += Clock::now() - start;
+      const bool runPlain = (turn == 0) == plainFirst;
+      long listed = runPlain ? WindowSearch(plain, plainSearch) : WindowSearch(WithNameObjects(plain), objectsSearch);
       (runPlain ? plainListed : objectsListed) = listed;
-      if (listed < 0) {
+      const Clock::time_point start = Clock::now();
+      long idsListed = runPlain ? ListRefresh(plain) : ListRefresh(WithNameObjects(plain));
+      (runPlain ? plainIds : objectsIds) += Clock::now() - start;
+      if (listed < 0 || idsListed != listed) {
         state.SkipWithError("the list statement failed");
         return;
       }
@@ -166,9 +190,14 @@ void NameObjectsOverNameBenchmark(benchmark::State& state, int rows, std::string
   auto milliseconds = [&](Clock::duration total) {
     return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
   };
-  state.counters["name_ms"] = milliseconds(plainTime);
-  state.counters["objects_ms"] = milliseconds(objectsTime);
-  state.counters["ratio"] = milliseconds(objectsTime) / milliseconds(plainTime);
+  auto counters = [&](const std::string& prefix, Clock::duration plainTime, Clock::duration objectsTime) {
+    state.counters[prefix + "name_ms"] = milliseconds(plainTime);
+    state.counters[prefix + "objects_ms"] = milliseconds(objectsTime);
+    state.counters[prefix + "ratio"] = milliseconds(objectsTime) / milliseconds(plainTime);
+  };
+  counters("", plainSearch.whole, objectsSearch.whole);
+  counters("first_", plainSearch.firstRows, objectsSearch.firstRows);
+  counters("ids_", plainIds, objectsIds);
   state.counters["name_listed"] = static_cast<double>(plainListed);
   state.counters["objects_listed"] = static_cast<double>(objectsListed);
 }
