@@ -430,6 +430,13 @@ std::vector<std::string> EmbeddedServerArguments(const std::string& absoluteData
       // first opened. After a large import the list's statements would then
       // read and sort every row instead of following their index.
       "--innodb-stats-persistent=0",
+      // No warm-up: by default the server lists the pages it holds at
+      // shutdown and reads them all back in the background at the next
+      // start, as much as a quarter of its cache (32 MB) whatever the window
+      // then shows. The system's file cache keeps the catalogue's pages
+      // close anyway: the server reads those it needs when it needs them.
+      "--innodb-buffer-pool-dump-at-shutdown=0",
+      "--innodb-buffer-pool-load-at-startup=0",
       std::string("--character-set-server=") + kCatalogueCharacterSet,
       std::string("--collation-server=") + kCatalogueCollation,
   };

@@ -47,6 +47,18 @@ TEST(CatalogueDb, RelativeDataFolderIsResolvedFromTheWorkingFolder) {
   DbClose();
 }
 
+// Pages listed at shutdown would be read back at the next start, filling the
+// server's cache with a past session's pages whatever the window shows.
+TEST(CatalogueDb, AClosedCatalogueLeavesNoPagesToReadBackAtTheNextStart) {
+  TempFolder folder;
+  CopyTemplateCatalogue(folder.Path());
+  std::string errorText;
+  ASSERT_EQ(DbConnect(folder.Path(), errorText), 0) << errorText;
+  EXPECT_EQ(QueryValue("select count(*) from settings where name='constellation'"), "88");
+  DbClose();
+  EXPECT_FALSE(fs::exists(fs::path(folder.Path()) / "ib_buffer_pool"));
+}
+
 TEST(CatalogueDb, SecondProgramOnTheSameCatalogueFailsAtOnce) {
   TempCatalogue catalogue;
   ASSERT_TRUE(catalogue.Connected());
