@@ -181,10 +181,18 @@ void BigListBenchmark(benchmark::State& state, int rows) {
         ClearFilters(frame);
         search.set(frame);
         const std::string bare = OnePageStatement(frame);
+        // After its first rows the Search reads the ids of all the others,
+        // which leaves the server's cache holding those pages: the bare
+        // statement is followed by the same read, untimed, so that either
+        // leaves the cache as the other does for what comes next.
+        std::string condition;
+        frame->BuildFilterClause(condition, false);
+        const std::string allIds = ImageIdListStatement(condition, ImageListModel::kColumnDate, true);
         double bareTime = 0, searchTime = 0;
         for (int turn = 0; turn < 2; ++turn) {
           if ((turn == 0) == (run % 2 == 1)) {
             Milliseconds([&] { RawStoreAndFetch(bare); }, &bareTime);
+            RawStoreAndFetch(allIds);
           } else {
             searchTime = SearchMilliseconds(frame, search);
           }
